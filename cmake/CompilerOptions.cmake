@@ -1,0 +1,11 @@
+# Warnings and sanitizers applied to every target of the project (not to third-party code).
+add_library(tessaroam_options INTERFACE)
+target_compile_options(tessaroam_options INTERFACE -Wall -Wextra)
+if(TESSAROAM_WERROR)
+  target_compile_options(tessaroam_options INTERFACE -Werror)
+endif()
+if(TESSAROAM_SANITIZE)
+  set(_san -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_compile_options(tessaroam_options INTERFACE ${_san})
+  target_link_options(tessaroam_options INTERFACE ${_san})
+endif()

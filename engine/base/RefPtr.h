@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <utility>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+// Owning pointer to a Ref: retains what it points at and releases it when reset or destroyed.
+template <typename T>
+class RefPtr {
+ public:
+  RefPtr() = default;
+  RefPtr(std::nullptr_t) {}
+  RefPtr(T* object) : object_(object) {
+    if (object_) object_->retain();
+  }
+  RefPtr(const RefPtr& other) : RefPtr(other.object_) {}
+  RefPtr(RefPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  template <typename U>
+  RefPtr(const RefPtr<U>& other) : RefPtr(static_cast<T*>(other.get())) {}
+  ~RefPtr() { reset(); }
+
+  RefPtr& operator=(const RefPtr& other) {
+    reset(other.object_);
+    return *this;
+  }
+  RefPtr& operator=(RefPtr&& other) noexcept {
+    if (this != &other) {
+      T* old = std::exchange(object_, std::exchange(other.object_, nullptr));
+      if (old) old->release();
+    }
+    return *this;
+  }
+  RefPtr& operator=(T* object) {
+    reset(object);
+    return *this;
+  }
+
+  void reset(T* object = nullptr) {
+    if (object) object->retain();
+    T* old = std::exchange(object_, object);
+    if (old) old->release();
+  }
+
+  T* get() const { return object_; }
+  T* operator->() const { return object_; }
+  T& operator*() const { return *object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+  operator T*() const { return object_; }
+
+ private:
+  T* object_ = nullptr;
+};
+
+}  // namespace engine
