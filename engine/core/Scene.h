@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Node.h"
+
+namespace engine {
+
+// The root of a displayed tree. Its content size is the Director's design window size.
+class Scene : public Node {
+ public:
+  static Scene* create();
+  bool init() override;
+
+ protected:
+  Scene() = default;
+};
+
+}  // namespace engine

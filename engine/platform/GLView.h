@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/events/Event.h"
+
+namespace engine {
+
+class Touch;
+
+enum class ResolutionPolicy {
+  // The design area is stretched onto the frame: x and y scale independently.
+  EXACT_FIT,
+  // The design width fills the frame width; the design height follows the frame's shape.
+  FIXED_WIDTH,
+  // The design height fills the frame height; the width follows.
+  FIXED_HEIGHT,
+  // Uniform scale showing the whole design area (bars where the shapes differ).
+  SHOW_ALL,
+  UNKNOWN,
+};
+
+// The surface the game draws on, and the entry point of input.
+//
+// This class is window-less: tests and headless runs use it directly. The SDL backend
+// (platform/sdl) derives from it to own a real window and GL context. Input arrives in window
+// pixels (y down from the top-left), is converted to design points through the resolution
+// policy and handed to the Director's event dispatcher.
+class GLView : public Ref {
+ public:
+  static GLView* create(const std::string& title, const Size& frameSize);
+  ~GLView() override;
+
+  // ---- window ---------------------------------------------------------------------------
+  const std::string& getViewName() const { return viewName_; }
+  virtual void setViewName(const std::string& name) { viewName_ = name; }
+  virtual void setFrameSize(float width, float height);
+  const Size& getFrameSize() const { return frameSize_; }
+  // Dots per inch of the screen (160 when unknown).
+  float getDpi() const { return dpi_; }
+  void setDpi(float dpi) { dpi_ = dpi; }
+  virtual bool isOpenGLReady() const { return false; }
+  // Process pending platform events (input, window). Headless: nothing.
+  virtual void pollEvents() {}
+  virtual void swapBuffers() {}
+  virtual void end() { endRequested_ = true; }
+  virtual bool windowShouldClose() const { return endRequested_; }
+
+  // ---- design resolution ----------------------------------------------------------------
+  virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+  // After FIXED_WIDTH / FIXED_HEIGHT, the adjusted design size.
+  const Size& getDesignResolutionSize() const { return designSize_; }
+  ResolutionPolicy getResolutionPolicy() const { return policy_; }
+  // Design point → frame pixel scale factors.
+  float getScaleX() const { return scaleX_; }
+  float getScaleY() const { return scaleY_; }
+  // The part of the design area that is visible, in design points.
+  Size getVisibleSize() const;
+  Vec2 getVisibleOrigin() const;
+  Rect getVisibleRect() const { return {getVisibleOrigin(), getVisibleSize()}; }
+  // Where the design area lands in the frame, in pixels (x, y from the bottom-left).
+  const Rect& getViewPortRect() const { return viewPortRect_; }
+
+  // Window pixel (y down) → design point (y up).
+  Vec2 convertWindowToDesign(const Vec2& windowPixel) const;
+
+  // ---- input injection (window pixels) ---------------------------------------------------
+  // ids are the platform's finger ids; the view maps them to touch ids 0, 1, ... in order of
+  // arrival. Tests call these to drive the real conversion and dispatch.
+  void handleTouchesBegin(int count, const std::intptr_t ids[], const float xs[], const float ys[]);
+  void handleTouchesMove(int count, const std::intptr_t ids[], const float xs[], const float ys[]);
+  void handleTouchesEnd(int count, const std::intptr_t ids[], const float xs[], const float ys[]);
+  void handleTouchesCancel(int count, const std::intptr_t ids[], const float xs[],
+                           const float ys[]);
+  // One-finger conveniences (platform id 0).
+  void touchBegin(float x, float y);
+  void touchMove(float x, float y);
+  void touchEnd(float x, float y);
+  void handleKey(EventKeyboard::KeyCode code, bool pressed);
+  // Fingers currently down.
+  std::size_t getActiveTouchCount() const;
+
+ protected:
+  GLView();
+  void updateDesignResolution();
+
+ private:
+  std::string viewName_;
+  Size frameSize_;
+  Size originalDesignSize_;
+  Size designSize_;
+  ResolutionPolicy policy_ = ResolutionPolicy::UNKNOWN;
+  float scaleX_ = 1.f;
+  float scaleY_ = 1.f;
+  Rect viewPortRect_;
+  float dpi_ = 160.f;
+  bool endRequested_ = false;
+  std::unordered_map<std::intptr_t, RefPtr<Touch>> activeTouches_;
+};
+
+}  // namespace engine
