@@ -77,7 +77,8 @@ class Director {
   void end();
   bool isEndRequested() const { return endRequested_; }
 
-  // The whole frame, with dt in seconds.
+  // The whole frame, with dt in seconds. It does not present: the platform loop swaps the
+  // view's buffers after it (so a screenshot can read the finished frame first).
   void stepFrame(float dt);
   // One iteration of the real loop: polls the view's events, and when animating and the
   // animation interval has passed on the clock, runs stepFrame with the measured time.

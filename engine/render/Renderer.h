@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 
@@ -14,6 +16,11 @@ class Renderer {
   virtual void beginFrame(const Size& designSize, const Color4F& clear) = 0;
   // Flushes what is pending and presents nothing: the view swaps buffers.
   virtual void endFrame() = 0;
+  // Writes the finished frame (before it is presented) as a PNG. False when the backend cannot.
+  virtual bool saveScreenshot(const std::string& path) {
+    (void)path;
+    return false;
+  }
 };
 
 }  // namespace engine
