@@ -1,0 +1,98 @@
+#include "app/ProgramOptions.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace tessaroam {
+
+namespace {
+
+bool parsePositive(const std::string& text, int& out) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value <= 0) return false;
+  out = value;
+  return true;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+  auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  return parsePositive(text.substr(0, x), width) && parsePositive(text.substr(x + 1), height) &&
+         width <= 16384 && height <= 16384;
+}
+
+}  // namespace
+
+std::string programUsage() {
+  return "Usage: tessaroam [options]\n"
+         "\n"
+         "  --size WxH          window size in pixels (default: a phone-shaped window that fits\n"
+         "                      the screen)\n"
+         "  --headless          render offscreen, without a window or sound device\n"
+         "  --frames N          stop after N frames, stepped at a fixed 1/60 s\n"
+         "  --screenshot FILE   write the last frame as a PNG (with --frames)\n"
+         "  --data-dir DIR      where progress and settings are kept\n"
+         "                      (default: $XDG_DATA_HOME/tessaroam)\n"
+         "  --resources DIR     the generated resource tree (default: next to the program)\n"
+         "  --showcase          show the engine's showcase scene instead of the game\n"
+         "  --help              this text\n";
+}
+
+std::optional<ProgramOptions> parseProgramOptions(int argc, const char* const argv[],
+                                                  std::string& error) {
+  ProgramOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--showcase") {
+      options.showcase = true;
+    } else if (arg == "--frames") {
+      const char* v = value("--frames");
+      if (!v) return std::nullopt;
+      if (!parsePositive(v, options.frames)) {
+        error = "--frames needs a positive whole number, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--size") {
+      const char* v = value("--size");
+      if (!v) return std::nullopt;
+      if (!parseSize(v, options.width, options.height)) {
+        error = "--size needs WIDTHxHEIGHT in pixels, like 720x1280, not '" + std::string(v) + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--screenshot") {
+      const char* v = value("--screenshot");
+      if (!v) return std::nullopt;
+      options.screenshotPath = v;
+    } else if (arg == "--data-dir") {
+      const char* v = value("--data-dir");
+      if (!v) return std::nullopt;
+      options.dataDir = v;
+    } else if (arg == "--resources") {
+      const char* v = value("--resources");
+      if (!v) return std::nullopt;
+      options.resourceDir = v;
+    } else {
+      error = "unknown option '" + arg + "' (try --help)";
+      return std::nullopt;
+    }
+  }
+  if (!options.screenshotPath.empty() && options.frames < 0) {
+    error = "--screenshot needs --frames N to know which frame to capture";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace tessaroam

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tessaroam {
+
+// What the command line asks of the program.
+struct ProgramOptions {
+  bool help = false;
+  bool headless = false;
+  // Show the engine's showcase scene instead of the game.
+  bool showcase = false;
+  int frames = -1;
+  int width = 0;
+  int height = 0;
+  std::string screenshotPath;
+  std::string dataDir;
+  std::string resourceDir;
+};
+
+// Parses argv; on a malformed command line returns nothing and puts the reason in `error`.
+std::optional<ProgramOptions> parseProgramOptions(int argc, const char* const argv[],
+                                                  std::string& error);
+
+// The text printed by --help.
+std::string programUsage();
+
+}  // namespace tessaroam

@@ -1,0 +1,357 @@
+#include "engine/platform/sdl/SdlGLView.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace engine::sdl {
+
+namespace {
+
+std::string gLastError;
+
+// Platform ids handed to the view: the mouse has its own, fingers are offset past it. The view
+// turns them into touch ids 0, 1, ... in order of arrival.
+constexpr std::intptr_t kMouseId = 1;
+constexpr std::intptr_t kPinchIdA = 2;
+constexpr std::intptr_t kPinchIdB = 3;
+constexpr std::intptr_t kFingerIdBase = 16;
+
+// One wheel notch scales by this much; the trackpad pinch distance is amplified likewise.
+constexpr float kWheelStep = 1.1f;
+constexpr float kPinchRadius = 60.f;
+
+bool isDirectTouch(SDL_TouchID device) {
+  return SDL_GetTouchDeviceType(device) == SDL_TOUCH_DEVICE_DIRECT;
+}
+
+}  // namespace
+
+const std::string& SdlGLView::lastError() { return gLastError; }
+
+SdlGLView* SdlGLView::create(const Options& options, const GLContextAttrs& attrs) {
+  auto* view = new SdlGLView();
+  if (!view->initWindow(options, attrs)) {
+    view->release();
+    return nullptr;
+  }
+  view->autorelease();
+  return view;
+}
+
+bool SdlGLView::initWindow(const Options& options, const GLContextAttrs& attrs) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    gLastError = std::string("SDL video: ") + SDL_GetError();
+    return false;
+  }
+  // The context profile must be chosen before the window exists, or SDL hands out desktop GL.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attrs.multisamplingCount > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisamplingCount);
+  // Touch screens deliver fingers; do not also turn them into mouse events (and vice versa).
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+
+  int width = options.width;
+  int height = options.height;
+  if (width <= 0 || height <= 0) {
+    // A phone-shaped 9:16 window that fits the usable screen height.
+    width = 720;
+    height = 1280;
+    SDL_Rect usable;
+    if (!options.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+      int fitHeight = static_cast<int>(usable.h * 0.92f);
+      if (fitHeight < height) {
+        height = fitHeight;
+        width = height * 9 / 16;
+      }
+    }
+  }
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             width, height, flags);
+  if (!window_) {
+    gLastError = std::string("SDL window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    gLastError = std::string("GL ES 2 context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  // The Director paces frames itself; do not block in swap on top of that.
+  SDL_GL_SetSwapInterval(0);
+
+  float ddpi = 0.f;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) == 0 && ddpi >= 50.f &&
+      ddpi <= 1000.f) {
+    setDpi(ddpi);
+  }
+  setViewName(options.title);
+  Size drawable = getDrawableSize();
+  setFrameSize(drawable.width, drawable.height);
+  return true;
+}
+
+SdlGLView::~SdlGLView() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlGLView::setViewName(const std::string& name) {
+  GLView::setViewName(name);
+  if (window_) SDL_SetWindowTitle(window_, name.c_str());
+}
+
+Size SdlGLView::getDrawableSize() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlGLView::setBackgroundCallbacks(std::function<void()> enterBackground,
+                                       std::function<void()> enterForeground) {
+  enterBackground_ = std::move(enterBackground);
+  enterForeground_ = std::move(enterForeground);
+}
+
+void SdlGLView::pollEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handleEvent(event);
+}
+
+void SdlGLView::swapBuffers() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void SdlGLView::end() {
+  GLView::end();
+  closeRequested_ = true;
+}
+
+void SdlGLView::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closeRequested_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      handleWindowEvent(event);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      if (!minimized_ && enterBackground_) enterBackground_();
+      minimized_ = true;
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      if (minimized_ && enterForeground_) enterForeground_();
+      minimized_ = false;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+      handleMouse(event);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      handleFinger(event);
+      break;
+    case SDL_MULTIGESTURE:
+      // Trackpads report their pinch here (their fingers are not screen positions).
+      if (!isDirectTouch(event.mgesture.touchId) && std::fabs(event.mgesture.dDist) > 1e-4f) {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        injectPinch(static_cast<float>(mx), static_cast<float>(my),
+                    1.f + event.mgesture.dDist * 4.f);
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      handleKeyEvent(event);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlGLView::handleWindowEvent(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      closeRequested_ = true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      if (!minimized_) {
+        minimized_ = true;
+        if (enterBackground_) enterBackground_();
+      }
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      if (minimized_) {
+        minimized_ = false;
+        if (enterForeground_) enterForeground_();
+      }
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      Size drawable = getDrawableSize();
+      if (drawable.width > 0 && drawable.height > 0) setFrameSize(drawable.width, drawable.height);
+      break;
+    }
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+      // A press that never sees its release (focus taken away) must not stay down.
+      if (mouseDown_) {
+        std::intptr_t id = kMouseId;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        float x = static_cast<float>(mx), y = static_cast<float>(my);
+        handleTouchesCancel(1, &id, &x, &y);
+        mouseDown_ = false;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlGLView::handleMouse(const SDL_Event& event) {
+  // Window coordinates are in points; the frame is in drawable pixels.
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  Size drawable = getDrawableSize();
+  const float sx = ww > 0 ? drawable.width / static_cast<float>(ww) : 1.f;
+  const float sy = wh > 0 ? drawable.height / static_cast<float>(wh) : 1.f;
+  std::intptr_t id = kMouseId;
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN: {
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+      float x = event.button.x * sx, y = event.button.y * sy;
+      mouseDown_ = true;
+      handleTouchesBegin(1, &id, &x, &y);
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+      float x = event.motion.x * sx, y = event.motion.y * sy;
+      handleTouchesMove(1, &id, &x, &y);
+      break;
+    }
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+          !mouseDown_)
+        return;
+      float x = event.button.x * sx, y = event.button.y * sy;
+      mouseDown_ = false;
+      handleTouchesEnd(1, &id, &x, &y);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID || mouseDown_ || event.wheel.y == 0) return;
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      int notches =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      injectPinch(mx * sx, my * sy, std::pow(kWheelStep, static_cast<float>(notches)));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlGLView::handleFinger(const SDL_Event& event) {
+  // Only touch screens map to screen positions; trackpad fingers come as gestures.
+  if (!isDirectTouch(event.tfinger.touchId)) return;
+  Size frame = getFrameSize();
+  std::intptr_t id = kFingerIdBase + static_cast<std::intptr_t>(event.tfinger.fingerId);
+  float x = event.tfinger.x * frame.width;
+  float y = event.tfinger.y * frame.height;
+  switch (event.type) {
+    case SDL_FINGERDOWN:
+      handleTouchesBegin(1, &id, &x, &y);
+      break;
+    case SDL_FINGERMOTION:
+      handleTouchesMove(1, &id, &x, &y);
+      break;
+    case SDL_FINGERUP:
+      handleTouchesEnd(1, &id, &x, &y);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlGLView::handleKeyEvent(const SDL_Event& event) {
+  if (event.key.repeat) return;
+  using KeyCode = EventKeyboard::KeyCode;
+  KeyCode code = KeyCode::KEY_OTHER;
+  switch (event.key.keysym.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+      code = KeyCode::KEY_BACK;
+      break;
+    case SDLK_RETURN:
+      code = KeyCode::KEY_RETURN;
+      break;
+    case SDLK_SPACE:
+      code = KeyCode::KEY_SPACE;
+      break;
+    case SDLK_TAB:
+      code = KeyCode::KEY_TAB;
+      break;
+    case SDLK_LEFT:
+      code = KeyCode::KEY_LEFT_ARROW;
+      break;
+    case SDLK_RIGHT:
+      code = KeyCode::KEY_RIGHT_ARROW;
+      break;
+    case SDLK_UP:
+      code = KeyCode::KEY_UP_ARROW;
+      break;
+    case SDLK_DOWN:
+      code = KeyCode::KEY_DOWN_ARROW;
+      break;
+    case SDLK_MENU:
+      code = KeyCode::KEY_MENU;
+      break;
+    default:
+      break;
+  }
+  handleKey(code, event.type == SDL_KEYDOWN);
+}
+
+void SdlGLView::injectPinch(float x, float y, float factor) {
+  // Touch listeners see one finger move at a time, so only the second finger moves: the
+  // distance between the two changes by exactly `factor`, around a midpoint near the pointer.
+  const float from = kPinchRadius;
+  const float to = std::clamp(2.f * kPinchRadius * factor, 2.f, 16.f * kPinchRadius);
+  const std::intptr_t ids[2] = {kPinchIdA, kPinchIdB};
+  float xs[2] = {x - from, x + from};
+  float ys[2] = {y, y};
+  handleTouchesBegin(2, ids, xs, ys);
+  float movedX = x - from + to;
+  handleTouchesMove(1, &ids[1], &movedX, &ys[1]);
+  xs[1] = movedX;
+  handleTouchesEnd(2, ids, xs, ys);
+}
+
+}  // namespace engine::sdl

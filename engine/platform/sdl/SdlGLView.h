@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Application.h"
+#include "engine/platform/GLView.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine::sdl {
+
+// The desktop window: an SDL2 window with an OpenGL ES 2 context, and the translation of SDL's
+// input and window events into the view's touch / key injection and the application's
+// background / foreground hooks.
+//
+// Desktop conventions for phone gestures: the mouse is finger 0; SDL finger events are real
+// multi-touch; Escape, Backspace and the Android back key are the back key; the mouse wheel and
+// the trackpad pinch are a two-finger pinch around the pointer.
+class SdlGLView : public GLView {
+ public:
+  struct Options {
+    std::string title = "Tessaroam";
+    // Window size in pixels; zero picks a phone-shaped window that fits the screen.
+    int width = 0;
+    int height = 0;
+    bool resizable = true;
+    // Offscreen runs (SDL's offscreen video driver): no window is shown.
+    bool hidden = false;
+  };
+
+  // Null when SDL video or the GL ES context cannot be set up; the reason is in lastError().
+  static SdlGLView* create(const Options& options, const GLContextAttrs& attrs);
+  static const std::string& lastError();
+  ~SdlGLView() override;
+
+  bool isOpenGLReady() const override { return context_ != nullptr; }
+  void pollEvents() override;
+  void swapBuffers() override;
+  void end() override;
+  bool windowShouldClose() const override { return closeRequested_; }
+  void setViewName(const std::string& name) override;
+
+  // Called when the window is minimised / restored (the application's background hooks).
+  void setBackgroundCallbacks(std::function<void()> enterBackground,
+                              std::function<void()> enterForeground);
+
+  // Handles one SDL event; public so tests can feed synthetic events.
+  void handleEvent(const SDL_Event& event);
+
+  SDL_Window* getWindow() const { return window_; }
+  // Size of the drawable in pixels (may differ from the window size on high-DPI screens).
+  Size getDrawableSize() const;
+
+ private:
+  SdlGLView() = default;
+  bool initWindow(const Options& options, const GLContextAttrs& attrs);
+  void handleWindowEvent(const SDL_Event& event);
+  void handleMouse(const SDL_Event& event);
+  void handleFinger(const SDL_Event& event);
+  void handleKeyEvent(const SDL_Event& event);
+  // A synthetic two-finger pinch around (x, y) in window pixels: > 1 spreads the fingers.
+  void injectPinch(float x, float y, float factor);
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool closeRequested_ = false;
+  bool minimized_ = false;
+  bool mouseDown_ = false;
+  std::function<void()> enterBackground_;
+  std::function<void()> enterForeground_;
+};
+
+}  // namespace engine::sdl

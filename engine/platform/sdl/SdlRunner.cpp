@@ -1,0 +1,108 @@
+#include "engine/platform/sdl/SdlRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/base/RefPtr.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
+
+namespace engine::sdl {
+
+void prepareHeadlessEnvironment() {
+  // Keep a caller's explicit choice (e.g. a disk audio driver for checks).
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+namespace {
+
+// Sleeps until the next frame is due; the Director measures the real time itself.
+void waitForNextFrame(Uint64 frameStart, double interval) {
+  const double elapsed =
+      static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / SDL_GetPerformanceFrequency();
+  const double remaining = interval - elapsed;
+  if (remaining > 0.002) SDL_Delay(static_cast<Uint32>((remaining - 0.001) * 1000.0));
+}
+
+}  // namespace
+
+int runApplication(Application& app, const RunOptions& options,
+                   const RendererFactory& makeRenderer) {
+  if (options.headless) prepareHeadlessEnvironment();
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "tessaroam: SDL: %s\n", SDL_GetError());
+    return 1;
+  }
+
+  app.initGLContextAttrs();
+  SdlGLView::Options windowOptions = options.window;
+  windowOptions.hidden = windowOptions.hidden || options.headless;
+  RefPtr<SdlGLView> view(SdlGLView::create(windowOptions, Application::getGLContextAttrs()));
+  if (!view) {
+    std::fprintf(stderr, "tessaroam: cannot open the window: %s\n", SdlGLView::lastError().c_str());
+    SDL_Quit();
+    return 1;
+  }
+
+  Director* director = Director::getInstance();
+  director->setOpenGLView(view.get());
+  std::unique_ptr<Renderer> renderer(makeRenderer ? makeRenderer(*view) : nullptr);
+  director->setRenderer(renderer.get());
+  view->setBackgroundCallbacks([&app] { app.applicationDidEnterBackground(); },
+                               [&app] { app.applicationWillEnterForeground(); });
+
+  int exitCode = 0;
+  if (!app.applicationDidFinishLaunching()) {
+    exitCode = 1;
+  } else if (options.frames >= 0) {
+    // Scripted run: fixed steps, as fast as the machine goes.
+    const float step = static_cast<float>(director->getAnimationInterval());
+    for (int frame = 0; frame < options.frames; ++frame) {
+      view->pollEvents();
+      if (view->windowShouldClose() || director->isEndRequested()) break;
+      director->stepFrame(step);
+      const bool last = frame + 1 == options.frames;
+      if (last && !options.screenshotPath.empty() && renderer) {
+        if (!renderer->saveScreenshot(options.screenshotPath)) {
+          std::fprintf(stderr, "tessaroam: cannot write the screenshot %s\n",
+                       options.screenshotPath.c_str());
+          exitCode = 1;
+        }
+      }
+      view->swapBuffers();
+    }
+  } else {
+    // Real time: measure, step, present, sleep until the next frame is due. While the
+    // animation is stopped (in the background) only events are handled.
+    Uint64 previous = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!view->windowShouldClose() && !director->isEndRequested()) {
+      const Uint64 frameStart = SDL_GetPerformanceCounter();
+      view->pollEvents();
+      if (view->windowShouldClose() || director->isEndRequested()) break;
+      if (director->isAnimating()) {
+        // A stall (window dragged, machine asleep) must not fast-forward the game.
+        const double dt = std::min(0.25, static_cast<double>(frameStart - previous) / frequency);
+        director->stepFrame(static_cast<float>(dt));
+        view->swapBuffers();
+      }
+      previous = frameStart;
+      waitForNextFrame(frameStart, director->getAnimationInterval());
+    }
+  }
+
+  // The scenes go first (their nodes may hold GL objects), then the renderer, then the window.
+  Director::destroyInstance();
+  renderer.reset();
+  view = nullptr;
+  SDL_Quit();
+  return exitCode;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/platform/sdl/SdlGLView.h"
+
+namespace engine {
+class Application;
+class Renderer;
+}  // namespace engine
+
+namespace engine::sdl {
+
+struct RunOptions {
+  SdlGLView::Options window;
+  // Render offscreen (SDL's offscreen video driver, Mesa software GL, dummy audio).
+  bool headless = false;
+  // Stop after this many frames; negative runs until the window closes.
+  int frames = -1;
+  // Written from the last frame before the program ends (PNG).
+  std::string screenshotPath;
+};
+
+// Creates the drawing backend once the view's GL context exists. The render module provides
+// the GL one; tests may pass their own.
+using RendererFactory = std::function<Renderer*(GLView& view)>;
+
+// Runs the application on the desktop: window and GL context, the delegate's launch, the frame
+// loop (real time in a window; fixed 1/60 s steps when a frame count is given, so scripted runs
+// are repeatable), background / foreground on minimise / restore, and teardown.
+// Returns the process exit code.
+int runApplication(Application& app, const RunOptions& options,
+                   const RendererFactory& makeRenderer);
+
+// Sets the environment for offscreen runs before SDL starts (no display, no sound device).
+void prepareHeadlessEnvironment();
+
+}  // namespace engine::sdl

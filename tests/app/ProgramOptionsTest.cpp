@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/ProgramOptions.h"
+
+namespace tessaroam {
+namespace {
+
+std::optional<ProgramOptions> parse(std::vector<const char*> args, std::string& error) {
+  args.insert(args.begin(), "tessaroam");
+  return parseProgramOptions(static_cast<int>(args.size()), args.data(), error);
+}
+
+TEST(ProgramOptions, ReadsEveryOption) {
+  std::string error;
+  auto o = parse({"--headless", "--frames", "60", "--screenshot", "out.png", "--size", "540x960",
+                  "--data-dir", "/tmp/d", "--resources", "/tmp/r", "--showcase"},
+                 error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->headless);
+  EXPECT_TRUE(o->showcase);
+  EXPECT_EQ(o->frames, 60);
+  EXPECT_EQ(o->screenshotPath, "out.png");
+  EXPECT_EQ(o->width, 540);
+  EXPECT_EQ(o->height, 960);
+  EXPECT_EQ(o->dataDir, "/tmp/d");
+  EXPECT_EQ(o->resourceDir, "/tmp/r");
+}
+
+TEST(ProgramOptions, RefusesMalformedCommandLinesWithAReason) {
+  const std::vector<std::vector<const char*>> bad = {
+      {"--frames"},      {"--frames", "0"},         {"--frames", "12x"},
+      {"--size", "720"}, {"--size", "0x100"},       {"--size", "99999x10"},
+      {"--bogus"},       {"--screenshot", "a.png"},  // no --frames
+  };
+  for (const auto& args : bad) {
+    std::string error;
+    EXPECT_FALSE(parse(args, error)) << args[0];
+    EXPECT_FALSE(error.empty()) << args[0];
+  }
+}
+
+}  // namespace
+}  // namespace tessaroam
