@@ -50,6 +50,8 @@ class EventDispatcher : public Ref {
   std::size_t getListenerCount() const;
 
  private:
+  void setPausedForTarget(Node* target, bool recursive, bool paused);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   bool enabled_ = true;

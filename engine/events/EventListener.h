@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/events/Event.h"
@@ -52,6 +53,7 @@ class EventListener : public Ref {
 // it from reaching listeners after it.
 class EventListenerTouchOneByOne : public EventListener {
  public:
+  static const std::string LISTENER_ID;
   static EventListenerTouchOneByOne* create();
   bool checkAvailable() const override { return static_cast<bool>(onTouchBegan); }
   void setSwallowTouches(bool swallow) { swallowTouches_ = swallow; }
@@ -74,6 +76,7 @@ class EventListenerTouchOneByOne : public EventListener {
 
 class EventListenerKeyboard : public EventListener {
  public:
+  static const std::string LISTENER_ID;
   static EventListenerKeyboard* create();
   bool checkAvailable() const override { return onKeyPressed || onKeyReleased; }
   std::function<void(EventKeyboard::KeyCode, Event*)> onKeyPressed;

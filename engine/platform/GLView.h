@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -11,6 +12,7 @@
 
 namespace engine {
 
+class EventDispatcher;
 class Touch;
 
 enum class ResolutionPolicy {
@@ -82,14 +84,27 @@ class GLView : public Ref {
   void touchMove(float x, float y);
   void touchEnd(float x, float y);
   void handleKey(EventKeyboard::KeyCode code, bool pressed);
+  // Cancels every finger that is down, as one CANCELLED event (the window lost focus, the
+  // application went to the background).
+  void cancelAllTouches();
   // Fingers currently down.
   std::size_t getActiveTouchCount() const;
+  // Where input goes. Null (the default) means the Director's dispatcher; tests may give their
+  // own so that a view can be driven without a director.
+  void setEventDispatcher(EventDispatcher* dispatcher);
+  EventDispatcher* getEventDispatcher() const;
 
  protected:
   GLView();
   void updateDesignResolution();
 
  private:
+  enum class Phase { MOVE, END, CANCEL };
+  void dispatchTouches(EventTouch::EventCode code, std::vector<Touch*> touches);
+  void updateTouches(Phase phase, int count, const std::intptr_t ids[], const float xs[],
+                     const float ys[]);
+  int lowestFreeTouchId() const;
+
   std::string viewName_;
   Size frameSize_;
   Size originalDesignSize_;
@@ -101,6 +116,7 @@ class GLView : public Ref {
   float dpi_ = 160.f;
   bool endRequested_ = false;
   std::unordered_map<std::intptr_t, RefPtr<Touch>> activeTouches_;
+  RefPtr<EventDispatcher> dispatcher_;
 };
 
 }  // namespace engine

@@ -1,0 +1,372 @@
+#include "engine/events/EventDispatcher.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/core/Node.h"
+#include "engine/events/Touch.h"
+
+namespace engine {
+
+namespace {
+
+#ifndef NDEBUG
+void debugLog(const char* message) { std::fprintf(stderr, "EventDispatcher: %s\n", message); }
+#else
+void debugLog(const char*) {}
+#endif
+
+// Listeners taking part in one dispatch, retained so that a listener removed (and released by
+// the dispatcher) from inside a callback stays alive until the dispatch is over.
+using Snapshot = std::vector<RefPtr<EventListener>>;
+
+}  // namespace
+
+struct EventDispatcher::Impl {
+  // Registered listeners by listener id, each list in order of registration. The lists are
+  // never iterated while callbacks run (dispatch works on a snapshot), so registration and
+  // removal may edit them at any time.
+  std::unordered_map<std::string, std::vector<RefPtr<EventListener>>> byId;
+  std::size_t count = 0;
+
+  void add(EventListener* listener) {
+    byId[listener->getListenerId()].emplace_back(listener);
+    ++count;
+  }
+
+  Snapshot ordered(const std::string& listenerId, EventListener::Type type) const;
+  static void appendSceneGraphOrder(const std::vector<EventListener*>& listeners, Snapshot& out);
+  static void dispatchTouches(EventTouch* event, const Snapshot& listeners);
+  static void dispatchKeyboard(EventKeyboard* event, const Snapshot& listeners);
+  static void dispatchCustom(EventCustom* event, const Snapshot& listeners);
+};
+
+// Node-bound listeners go in the reverse of draw order, so the node drawn on top hears first.
+// Only the nodes that carry listeners and their ancestors are walked, so the cost follows the
+// listeners, not the size of the tree; the order is rebuilt for every dispatch, so it can never
+// go stale when the tree changes between events.
+void EventDispatcher::Impl::appendSceneGraphOrder(const std::vector<EventListener*>& listeners,
+                                                  Snapshot& out) {
+  std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
+  std::unordered_set<const Node*> onPath;
+  std::vector<const Node*> roots;
+  for (EventListener* listener : listeners) {
+    const Node* node = listener->getAssociatedNode();
+    byNode[node].push_back(listener);
+    while (node && onPath.insert(node).second) {
+      if (!node->getParent()) roots.push_back(node);
+      node = node->getParent();
+    }
+  }
+  // A running tree (the scene on screen) comes before detached ones, whose listeners are
+  // skipped anyway.
+  std::stable_partition(roots.begin(), roots.end(), [](const Node* n) { return n->isRunning(); });
+
+  std::vector<const Node*> drawOrder;
+  drawOrder.reserve(onPath.size());
+  auto walk = [&](auto&& self, const Node* node) -> void {
+    std::vector<const Node*> relevant;
+    for (const Node* child : node->getChildren())
+      if (onPath.count(child)) relevant.push_back(child);
+    std::stable_sort(relevant.begin(), relevant.end(), [](const Node* a, const Node* b) {
+      if (a->getLocalZOrder() != b->getLocalZOrder())
+        return a->getLocalZOrder() < b->getLocalZOrder();
+      return a->getOrderOfArrival() < b->getOrderOfArrival();
+    });
+    std::size_t i = 0;
+    for (; i < relevant.size() && relevant[i]->getLocalZOrder() < 0; ++i) self(self, relevant[i]);
+    drawOrder.push_back(node);
+    for (; i < relevant.size(); ++i) self(self, relevant[i]);
+  };
+  for (const Node* root : roots) walk(walk, root);
+
+  for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
+    auto found = byNode.find(*it);
+    if (found == byNode.end()) continue;
+    for (EventListener* listener : found->second) out.emplace_back(listener);
+  }
+}
+
+Snapshot EventDispatcher::Impl::ordered(const std::string& listenerId,
+                                        EventListener::Type type) const {
+  Snapshot result;
+  auto found = byId.find(listenerId);
+  if (found == byId.end()) return result;
+  std::vector<EventListener*> before, graph, after;
+  for (const RefPtr<EventListener>& listener : found->second) {
+    if (listener->getType() != type) continue;
+    if (listener->getAssociatedNode())
+      graph.push_back(listener.get());
+    else if (listener->getFixedPriority() < 0)
+      before.push_back(listener.get());
+    else
+      after.push_back(listener.get());
+  }
+  auto byPriority = [](const EventListener* a, const EventListener* b) {
+    return a->getFixedPriority() < b->getFixedPriority();
+  };
+  // Stable: equal priorities keep their order of registration.
+  std::stable_sort(before.begin(), before.end(), byPriority);
+  std::stable_sort(after.begin(), after.end(), byPriority);
+  result.reserve(before.size() + graph.size() + after.size());
+  for (EventListener* listener : before) result.emplace_back(listener);
+  if (!graph.empty()) appendSceneGraphOrder(graph, result);
+  for (EventListener* listener : after) result.emplace_back(listener);
+  return result;
+}
+
+namespace {
+
+// Whether the listener may hear an event right now. Checked before every callback, not once per
+// dispatch, so a callback that removes, disables or pauses a later listener is obeyed at once.
+bool canReceive(const EventListener* listener) {
+  if (!listener->isRegistered() || !listener->isEnabled() || listener->isPaused()) return false;
+  const Node* node = listener->getAssociatedNode();
+  return !node || (node->isRunning() && !node->isPaused());
+}
+
+}  // namespace
+
+EventDispatcher::EventDispatcher() : impl_(std::make_unique<Impl>()) {}
+
+EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+  if (!listener || !node) {
+    debugLog("scene-graph listener needs a listener and a node; nothing was registered");
+    return;
+  }
+  if (listener->isRegistered()) {
+    debugLog("listener is already registered; create a new listener for a second registration");
+    return;
+  }
+  if (!listener->checkAvailable()) {
+    debugLog("listener has no callback set; set its callbacks before registering it");
+    return;
+  }
+  listener->node_ = node;
+  listener->fixedPriority_ = 0;
+  listener->paused_ = false;
+  listener->registered_ = true;
+  impl_->add(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+  if (!listener) return;
+  if (priority == 0) {
+    debugLog("fixed priority 0 is the scene graph's; use a negative or positive priority");
+    return;
+  }
+  if (listener->isRegistered()) {
+    debugLog("listener is already registered; create a new listener for a second registration");
+    return;
+  }
+  if (!listener->checkAvailable()) {
+    debugLog("listener has no callback set; set its callbacks before registering it");
+    return;
+  }
+  listener->node_ = nullptr;
+  listener->fixedPriority_ = priority;
+  listener->paused_ = false;
+  listener->registered_ = true;
+  impl_->add(listener);
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(
+    const std::string& eventName, std::function<void(EventCustom*)> callback) {
+  EventListenerCustom* listener = EventListenerCustom::create(eventName, std::move(callback));
+  addEventListenerWithFixedPriority(listener, 1);
+  return listener->isRegistered() ? listener : nullptr;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+  if (!listener || !listener->isRegistered()) return;
+  auto found = impl_->byId.find(listener->getListenerId());
+  if (found == impl_->byId.end()) return;
+  auto& list = found->second;
+  auto it = std::find_if(list.begin(), list.end(), [listener](const RefPtr<EventListener>& l) {
+    return l.get() == listener;
+  });
+  if (it == list.end()) return;
+  listener->registered_ = false;
+  listener->node_ = nullptr;
+  listener->paused_ = false;
+  if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE)
+    static_cast<EventListenerTouchOneByOne*>(listener)->claimedTouches_.clear();
+  // Erasing releases the dispatcher's reference last, after the listener is marked.
+  RefPtr<EventListener> keep = std::move(*it);
+  list.erase(it);
+  if (list.empty()) impl_->byId.erase(found);
+  --impl_->count;
+}
+
+namespace {
+
+template <typename Pred>
+std::vector<RefPtr<EventListener>> collect(
+    const std::unordered_map<std::string, std::vector<RefPtr<EventListener>>>& byId, Pred pred) {
+  std::vector<RefPtr<EventListener>> out;
+  for (const auto& [id, list] : byId)
+    for (const RefPtr<EventListener>& listener : list)
+      if (pred(listener.get())) out.push_back(listener);
+  return out;
+}
+
+void collectSubtree(Node* target, bool recursive, std::unordered_set<const Node*>& out) {
+  out.insert(target);
+  if (!recursive) return;
+  for (Node* child : target->getChildren()) collectSubtree(child, true, out);
+}
+
+}  // namespace
+
+void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
+  if (!target) return;
+  std::unordered_set<const Node*> targets;
+  collectSubtree(target, recursive, targets);
+  for (auto& listener : collect(impl_->byId, [&](EventListener* l) {
+         return l->getAssociatedNode() && targets.count(l->getAssociatedNode());
+       }))
+    removeEventListener(listener.get());
+}
+
+void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
+  for (auto& listener :
+       collect(impl_->byId, [type](EventListener* l) { return l->getType() == type; }))
+    removeEventListener(listener.get());
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
+  for (auto& listener : collect(impl_->byId, [&](EventListener* l) {
+         return l->getType() == EventListener::Type::CUSTOM && l->getListenerId() == eventName;
+       }))
+    removeEventListener(listener.get());
+}
+
+void EventDispatcher::removeAllEventListeners() {
+  for (auto& listener : collect(impl_->byId, [](EventListener*) { return true; }))
+    removeEventListener(listener.get());
+}
+
+void EventDispatcher::setPausedForTarget(Node* target, bool recursive, bool paused) {
+  if (!target) return;
+  std::unordered_set<const Node*> targets;
+  collectSubtree(target, recursive, targets);
+  for (auto& list : impl_->byId)
+    for (auto& listener : list.second)
+      if (listener->node_ && targets.count(listener->node_)) listener->paused_ = paused;
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
+  setPausedForTarget(target, recursive, true);
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
+  setPausedForTarget(target, recursive, false);
+}
+
+void EventDispatcher::Impl::dispatchTouches(EventTouch* event, const Snapshot& listeners) {
+  const EventTouch::EventCode code = event->getEventCode();
+  for (Touch* touch : event->getTouches()) {
+    if (event->isStopped()) break;
+    for (const RefPtr<EventListener>& ref : listeners) {
+      auto* listener = static_cast<EventListenerTouchOneByOne*>(ref.get());
+      if (!canReceive(listener)) continue;
+      event->setCurrentTarget(listener->getAssociatedNode());
+      bool claimedHere = false;
+      if (code == EventTouch::EventCode::BEGAN) {
+        if (!listener->onTouchBegan) continue;
+        bool claims = listener->onTouchBegan(touch, event);
+        // A listener removed by its own began handler must not hold on to the touch.
+        if (claims && listener->isRegistered()) {
+          listener->claimedTouches_.push_back(touch);
+          claimedHere = true;
+        }
+      } else {
+        if (!listener->isClaimed(touch)) continue;
+        claimedHere = true;
+        const auto& callback = code == EventTouch::EventCode::MOVED   ? listener->onTouchMoved
+                               : code == EventTouch::EventCode::ENDED ? listener->onTouchEnded
+                                                                      : listener->onTouchCancelled;
+        if (callback) callback(touch, event);
+      }
+      if (event->isStopped()) break;
+      if (claimedHere && listener->isRegistered() && listener->isSwallowTouches()) break;
+    }
+  }
+  event->setCurrentTarget(nullptr);
+  if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
+    // The finger is gone for everyone, including claimers that were skipped (paused, disabled,
+    // swallowed before them): a stale claim would match a later Touch at the same address.
+    for (const RefPtr<EventListener>& ref : listeners) {
+      auto& claimed = static_cast<EventListenerTouchOneByOne*>(ref.get())->claimedTouches_;
+      for (Touch* touch : event->getTouches())
+        claimed.erase(std::remove(claimed.begin(), claimed.end(), touch), claimed.end());
+    }
+  }
+}
+
+void EventDispatcher::Impl::dispatchKeyboard(EventKeyboard* event, const Snapshot& listeners) {
+  for (const RefPtr<EventListener>& ref : listeners) {
+    auto* listener = static_cast<EventListenerKeyboard*>(ref.get());
+    if (!canReceive(listener)) continue;
+    const auto& callback = event->isPressed() ? listener->onKeyPressed : listener->onKeyReleased;
+    if (!callback) continue;
+    event->setCurrentTarget(listener->getAssociatedNode());
+    callback(event->getKeyCode(), event);
+    if (event->isStopped()) break;
+  }
+  event->setCurrentTarget(nullptr);
+}
+
+void EventDispatcher::Impl::dispatchCustom(EventCustom* event, const Snapshot& listeners) {
+  for (const RefPtr<EventListener>& ref : listeners) {
+    auto* listener = static_cast<EventListenerCustom*>(ref.get());
+    if (!canReceive(listener)) continue;
+    event->setCurrentTarget(listener->getAssociatedNode());
+    listener->invoke(event);
+    if (event->isStopped()) break;
+  }
+  event->setCurrentTarget(nullptr);
+}
+
+void EventDispatcher::dispatchEvent(Event* event) {
+  if (!event || !enabled_) return;
+  // A callback may drop the last outside reference to the dispatcher (the director going
+  // away); the dispatch finishes on a live object.
+  RefPtr<EventDispatcher> self(this);
+  switch (event->getType()) {
+    case Event::Type::TOUCH: {
+      Snapshot listeners = impl_->ordered(EventListenerTouchOneByOne::LISTENER_ID,
+                                          EventListener::Type::TOUCH_ONE_BY_ONE);
+      if (!listeners.empty()) Impl::dispatchTouches(static_cast<EventTouch*>(event), listeners);
+      break;
+    }
+    case Event::Type::KEYBOARD: {
+      Snapshot listeners =
+          impl_->ordered(EventListenerKeyboard::LISTENER_ID, EventListener::Type::KEYBOARD);
+      if (!listeners.empty()) Impl::dispatchKeyboard(static_cast<EventKeyboard*>(event), listeners);
+      break;
+    }
+    case Event::Type::CUSTOM: {
+      auto* custom = static_cast<EventCustom*>(event);
+      Snapshot listeners = impl_->ordered(custom->getEventName(), EventListener::Type::CUSTOM);
+      if (!listeners.empty()) Impl::dispatchCustom(custom, listeners);
+      break;
+    }
+  }
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
+  EventCustom event(eventName);
+  event.setUserData(userData);
+  dispatchEvent(&event);
+}
+
+std::size_t EventDispatcher::getListenerCount() const { return impl_->count; }
+
+}  // namespace engine
