@@ -6,13 +6,12 @@
 #include "tools/assetgen/fonts/Fonts.h"
 #include "tools/assetgen/util/Log.h"
 
-#if __has_include("tools/assetgen/ui/UiImages.h")
+// The build defines these once the UI and skeleton generators are written.
+#ifdef ASSETGEN_HAVE_UI
 #include "tools/assetgen/ui/UiImages.h"
-#define ASSETGEN_HAVE_UI 1
 #endif
-#if __has_include("tools/assetgen/skeletons/Skeletons.h")
+#ifdef ASSETGEN_HAVE_SKELETONS
 #include "tools/assetgen/skeletons/Skeletons.h"
-#define ASSETGEN_HAVE_SKELETONS 1
 #endif
 
 namespace assetgen {
