@@ -1,0 +1,286 @@
+#include "engine/storage/FileSystem.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+void debugLog([[maybe_unused]] const char* what, [[maybe_unused]] const std::string& path) {
+#ifndef NDEBUG
+  std::fprintf(stderr, "FileSystem: %s: %s\n", what, path.c_str());
+#endif
+}
+
+bool statPath(const std::string& path, struct stat& st) {
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+std::string withTrailingSlash(std::string path) {
+  if (!path.empty() && path.back() != '/') path.push_back('/');
+  return path;
+}
+
+std::string joinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  return withTrailingSlash(dir) + name;
+}
+
+std::string parentDirectory(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The rename is only durable once the directory entry itself reaches the disk.
+void syncDirectory(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::atomic<unsigned> gTempCounter{0};
+
+}  // namespace
+
+FileSystem* FileSystem::getInstance() {
+  static FileSystem instance;
+  return &instance;
+}
+
+FileSystem::FileSystem() = default;
+
+void FileSystem::setSearchPaths(const std::vector<std::string>& paths) {
+  std::unique_lock lock(mutex_);
+  searchPaths_.clear();
+  for (const auto& p : paths)
+    if (!p.empty()) searchPaths_.push_back(p);
+}
+
+void FileSystem::addSearchPath(const std::string& path, bool front) {
+  if (path.empty()) return;
+  std::unique_lock lock(mutex_);
+  if (front)
+    searchPaths_.insert(searchPaths_.begin(), path);
+  else
+    searchPaths_.push_back(path);
+}
+
+std::vector<std::string> FileSystem::getSearchPaths() const {
+  std::shared_lock lock(mutex_);
+  return searchPaths_;
+}
+
+bool FileSystem::normaliseRelative(const std::string& name, std::string& out) {
+  out.clear();
+  if (name.empty() || name.find('\0') != std::string::npos) return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    std::string_view part(name.data() + start, end - start);
+    if (part == "..") return false;
+    if (!part.empty() && part != ".") {
+      if (!out.empty()) out.push_back('/');
+      out.append(part);
+    }
+    start = end + 1;
+  }
+  return !out.empty();
+}
+
+std::string FileSystem::fullPathForFilename(const std::string& filename) const {
+  struct stat st;
+  if (!filename.empty() && filename.front() == '/') {
+    return statPath(filename, st) ? filename : std::string();
+  }
+  std::string relative;
+  if (!normaliseRelative(filename, relative)) {
+    if (!filename.empty()) debugLog("refused resource name (empty or with '..')", filename);
+    return {};
+  }
+  std::shared_lock lock(mutex_);
+  for (const auto& dir : searchPaths_) {
+    std::string candidate = joinPath(dir, relative);
+    if (statPath(candidate, st)) return candidate;
+  }
+  return {};
+}
+
+bool FileSystem::isFileExist(const std::string& filename) const {
+  struct stat st;
+  return statPath(fullPathForFilename(filename), st) && S_ISREG(st.st_mode);
+}
+
+bool FileSystem::isDirectoryExist(const std::string& dirname) const {
+  struct stat st;
+  return statPath(fullPathForFilename(dirname), st) && S_ISDIR(st.st_mode);
+}
+
+template <typename Container>
+bool FileSystem::readWhole(const std::string& filename, Container& out) const {
+  out.clear();
+  std::string path = fullPathForFilename(filename);
+  if (path.empty()) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    // The size is a hint only: the file may change while it is read.
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    std::uint8_t buffer[64 * 1024];
+    for (;;) {
+      ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ok = false;
+        break;
+      }
+      if (n == 0) break;
+      out.insert(out.end(), buffer, buffer + n);
+    }
+  }
+  ::close(fd);
+  if (!ok) out.clear();
+  return ok;
+}
+
+std::string FileSystem::getStringFromFile(const std::string& filename) const {
+  std::string out;
+  readWhole(filename, out);
+  return out;
+}
+
+std::vector<std::uint8_t> FileSystem::getDataFromFile(const std::string& filename) const {
+  std::vector<std::uint8_t> out;
+  readWhole(filename, out);
+  return out;
+}
+
+std::string FileSystem::defaultWritablePath() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  // Relative values are invalid for XDG base directories and must be ignored.
+  if (xdg && xdg[0] == '/') return joinPath(xdg, "tessaroam/");
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
+    home = h;
+  } else {
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found &&
+        found->pw_dir && found->pw_dir[0] == '/')
+      home = found->pw_dir;
+  }
+  if (home.empty()) {
+    std::error_code ec;
+    auto tmp = std::filesystem::temp_directory_path(ec);
+    home = ec ? std::string("/tmp") : tmp.string();
+    return joinPath(home, "tessaroam-" + std::to_string(::getuid()) + "/");
+  }
+  return joinPath(home, ".local/share/tessaroam/");
+}
+
+std::string FileSystem::getWritablePath() const {
+  std::string path;
+  {
+    std::shared_lock lock(mutex_);
+    path = writablePath_;
+  }
+  if (path.empty()) path = defaultWritablePath();
+  path = withTrailingSlash(path);
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (ec) debugLog("cannot create the writable directory", path);
+  return path;
+}
+
+void FileSystem::setWritablePath(const std::string& path) {
+  std::unique_lock lock(mutex_);
+  writablePath_ = withTrailingSlash(path);
+}
+
+std::string FileSystem::resolveWritable(const std::string& path) const {
+  if (!path.empty() && path.front() == '/') return path;
+  std::string relative;
+  if (!normaliseRelative(path, relative)) {
+    debugLog("refused writable name (empty or with '..')", path);
+    return {};
+  }
+  return getWritablePath() + relative;
+}
+
+bool FileSystem::writeBytes(const void* data, std::size_t size, const std::string& path) const {
+  std::string target = resolveWritable(path);
+  if (target.empty() || target.back() == '/') return false;
+  // Same directory as the target so that the rename cannot cross file systems.
+  std::string temp = target + ".tmp-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(gTempCounter.fetch_add(1));
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    debugLog("cannot create a file next to", target);
+    return false;
+  }
+  bool ok = writeAll(fd, static_cast<const std::uint8_t*>(data), size) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    debugLog("write failed", target);
+    return false;
+  }
+  syncDirectory(parentDirectory(target));
+  return true;
+}
+
+bool FileSystem::writeStringToFile(const std::string& data, const std::string& path) const {
+  return writeBytes(data.data(), data.size(), path);
+}
+
+bool FileSystem::writeDataToFile(const std::vector<std::uint8_t>& data,
+                                 const std::string& path) const {
+  return writeBytes(data.data(), data.size(), path);
+}
+
+bool FileSystem::removeFile(const std::string& path) const {
+  std::string target = resolveWritable(path);
+  return !target.empty() && ::unlink(target.c_str()) == 0;
+}
+
+bool FileSystem::createDirectory(const std::string& path) const {
+  std::string target = resolveWritable(path);
+  if (target.empty()) return false;
+  std::error_code ec;
+  std::filesystem::create_directories(target, ec);
+  return std::filesystem::is_directory(target, ec);
+}
+
+}  // namespace engine
