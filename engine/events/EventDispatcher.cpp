@@ -38,7 +38,10 @@ struct EventDispatcher::Impl {
     ++count;
   }
 
-  Snapshot ordered(const std::string& listenerId, EventListener::Type type) const;
+  // `keep` narrows the candidates before they are ordered (null keeps all).
+  Snapshot ordered(const std::string& listenerId, EventListener::Type type,
+                   bool (*keep)(const EventListener*, const Event*) = nullptr,
+                   const Event* event = nullptr) const;
   static void appendSceneGraphOrder(const std::vector<EventListener*>& listeners, Snapshot& out);
   static void dispatchTouches(EventTouch* event, const Snapshot& listeners);
   static void dispatchKeyboard(EventKeyboard* event, const Snapshot& listeners);
@@ -91,14 +94,15 @@ void EventDispatcher::Impl::appendSceneGraphOrder(const std::vector<EventListene
   }
 }
 
-Snapshot EventDispatcher::Impl::ordered(const std::string& listenerId,
-                                        EventListener::Type type) const {
+Snapshot EventDispatcher::Impl::ordered(const std::string& listenerId, EventListener::Type type,
+                                        bool (*keep)(const EventListener*, const Event*),
+                                        const Event* event) const {
   Snapshot result;
   auto found = byId.find(listenerId);
   if (found == byId.end()) return result;
   std::vector<EventListener*> before, graph, after;
   for (const RefPtr<EventListener>& listener : found->second) {
-    if (listener->getType() != type) continue;
+    if (listener->getType() != type || (keep && !keep(listener.get(), event))) continue;
     if (listener->getAssociatedNode())
       graph.push_back(listener.get());
     else if (listener->getFixedPriority() < 0)
@@ -271,6 +275,18 @@ void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive
 
 void EventDispatcher::Impl::dispatchTouches(EventTouch* event, const Snapshot& listeners) {
   const EventTouch::EventCode code = event->getEventCode();
+  // A finger that goes down or away is nobody's any more. Forgetting it on the way out covers
+  // claimers that were skipped (paused, disabled, swallowed before them); forgetting it on the
+  // way in covers a claim left behind by a Touch that died while down, whose address the new
+  // one may reuse.
+  auto forget = [&] {
+    for (const RefPtr<EventListener>& ref : listeners) {
+      auto& claimed = static_cast<EventListenerTouchOneByOne*>(ref.get())->claimedTouches_;
+      for (Touch* touch : event->getTouches())
+        claimed.erase(std::remove(claimed.begin(), claimed.end(), touch), claimed.end());
+    }
+  };
+  if (code == EventTouch::EventCode::BEGAN) forget();
   for (Touch* touch : event->getTouches()) {
     if (event->isStopped()) break;
     for (const RefPtr<EventListener>& ref : listeners) {
@@ -279,8 +295,10 @@ void EventDispatcher::Impl::dispatchTouches(EventTouch* event, const Snapshot& l
       event->setCurrentTarget(listener->getAssociatedNode());
       bool claimedHere = false;
       if (code == EventTouch::EventCode::BEGAN) {
-        if (!listener->onTouchBegan) continue;
-        bool claims = listener->onTouchBegan(touch, event);
+        // Copies: a handler may replace itself while it runs.
+        auto began = listener->onTouchBegan;
+        if (!began) continue;
+        bool claims = began(touch, event);
         // A listener removed by its own began handler must not hold on to the touch.
         if (claims && listener->isRegistered()) {
           listener->claimedTouches_.push_back(touch);
@@ -289,9 +307,9 @@ void EventDispatcher::Impl::dispatchTouches(EventTouch* event, const Snapshot& l
       } else {
         if (!listener->isClaimed(touch)) continue;
         claimedHere = true;
-        const auto& callback = code == EventTouch::EventCode::MOVED   ? listener->onTouchMoved
-                               : code == EventTouch::EventCode::ENDED ? listener->onTouchEnded
-                                                                      : listener->onTouchCancelled;
+        auto callback = code == EventTouch::EventCode::MOVED   ? listener->onTouchMoved
+                        : code == EventTouch::EventCode::ENDED ? listener->onTouchEnded
+                                                               : listener->onTouchCancelled;
         if (callback) callback(touch, event);
       }
       if (event->isStopped()) break;
@@ -299,22 +317,14 @@ void EventDispatcher::Impl::dispatchTouches(EventTouch* event, const Snapshot& l
     }
   }
   event->setCurrentTarget(nullptr);
-  if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
-    // The finger is gone for everyone, including claimers that were skipped (paused, disabled,
-    // swallowed before them): a stale claim would match a later Touch at the same address.
-    for (const RefPtr<EventListener>& ref : listeners) {
-      auto& claimed = static_cast<EventListenerTouchOneByOne*>(ref.get())->claimedTouches_;
-      for (Touch* touch : event->getTouches())
-        claimed.erase(std::remove(claimed.begin(), claimed.end(), touch), claimed.end());
-    }
-  }
+  if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) forget();
 }
 
 void EventDispatcher::Impl::dispatchKeyboard(EventKeyboard* event, const Snapshot& listeners) {
   for (const RefPtr<EventListener>& ref : listeners) {
     auto* listener = static_cast<EventListenerKeyboard*>(ref.get());
     if (!canReceive(listener)) continue;
-    const auto& callback = event->isPressed() ? listener->onKeyPressed : listener->onKeyReleased;
+    auto callback = event->isPressed() ? listener->onKeyPressed : listener->onKeyReleased;
     if (!callback) continue;
     event->setCurrentTarget(listener->getAssociatedNode());
     callback(event->getKeyCode(), event);
@@ -341,9 +351,20 @@ void EventDispatcher::dispatchEvent(Event* event) {
   RefPtr<EventDispatcher> self(this);
   switch (event->getType()) {
     case Event::Type::TOUCH: {
+      auto* touch = static_cast<EventTouch*>(event);
+      // Past began only the claimers of these fingers can hear anything; moves come every
+      // frame of a drag, so the order is built for them alone.
+      auto claimsAny = [](const EventListener* listener, const Event* e) {
+        const auto* l = static_cast<const EventListenerTouchOneByOne*>(listener);
+        for (const Touch* t : static_cast<const EventTouch*>(e)->getTouches())
+          if (l->isClaimed(t)) return true;
+        return false;
+      };
+      const bool began = touch->getEventCode() == EventTouch::EventCode::BEGAN;
       Snapshot listeners = impl_->ordered(EventListenerTouchOneByOne::LISTENER_ID,
-                                          EventListener::Type::TOUCH_ONE_BY_ONE);
-      if (!listeners.empty()) Impl::dispatchTouches(static_cast<EventTouch*>(event), listeners);
+                                          EventListener::Type::TOUCH_ONE_BY_ONE,
+                                          began ? nullptr : +claimsAny, event);
+      if (!listeners.empty()) Impl::dispatchTouches(touch, listeners);
       break;
     }
     case Event::Type::KEYBOARD: {

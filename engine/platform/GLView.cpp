@@ -70,10 +70,12 @@ void GLView::updateDesignResolution() {
     case ResolutionPolicy::UNKNOWN:
       break;
   }
-  const float width = designSize_.width * scaleX_;
-  const float height = designSize_.height * scaleY_;
-  viewPortRect_ =
-      Rect{(frameSize_.width - width) / 2.f, (frameSize_.height - height) / 2.f, width, height};
+  // Whole pixels, as the GL viewport takes them: 1920 points × 750 / 720 must land on 2000, not
+  // 1999.9998, and touches are converted against the same rectangle that is drawn into.
+  const float width = std::round(designSize_.width * scaleX_);
+  const float height = std::round(designSize_.height * scaleY_);
+  viewPortRect_ = Rect{std::round((frameSize_.width - width) / 2.f),
+                       std::round((frameSize_.height - height) / 2.f), width, height};
 }
 
 // Every policy here keeps the whole design area inside the frame, so all of it is visible.

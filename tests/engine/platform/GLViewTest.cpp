@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
@@ -26,6 +27,7 @@ struct ResolutionCase {
 class Resolution : public testing::TestWithParam<ResolutionCase> {};
 
 TEST_P(Resolution, DesignSizeScalesAndViewPortFollowThePolicy) {
+  AutoreleasePool pool;
   const ResolutionCase& c = GetParam();
   RefPtr<GLView> view = GLView::create("view", c.frame);
   view->setDesignResolutionSize(c.design.width, c.design.height, c.policy);
@@ -110,6 +112,7 @@ struct ConversionCase {
 class WindowToDesign : public testing::TestWithParam<ConversionCase> {};
 
 TEST_P(WindowToDesign, PixelsWithYDownBecomeDesignPointsWithYUp) {
+  AutoreleasePool pool;
   const ConversionCase& c = GetParam();
   RefPtr<GLView> view = GLView::create("view", c.frame);
   view->setDesignResolutionSize(c.design.width, c.design.height, c.policy);
@@ -199,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(GLView, WindowToDesign,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GLViewSetup, WithoutADesignResolutionOnePointIsOnePixel) {
+  AutoreleasePool pool;
   RefPtr<GLView> view = GLView::create("bare", Size{800, 600});
   EXPECT_EQ(view->getDesignResolutionSize(), Size(800, 600));
   EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::UNKNOWN);
@@ -208,6 +212,7 @@ TEST(GLViewSetup, WithoutADesignResolutionOnePointIsOnePixel) {
 }
 
 TEST(GLViewSetup, InvalidDesignRequestsKeepTheCurrentOneAndResizeRecomputes) {
+  AutoreleasePool pool;
   RefPtr<GLView> view = GLView::create("view", Size{1080, 1920});
   view->setDesignResolutionSize(720, 1280, ResolutionPolicy::FIXED_WIDTH);
   view->setDesignResolutionSize(0, 1280, ResolutionPolicy::EXACT_FIT);
@@ -259,6 +264,7 @@ class GLViewInput : public testing::Test {
   }
   int lastId() const { return seen_.back().id; }
 
+  AutoreleasePool pool_;  // first member: drained after the references below are dropped
   RefPtr<GLView> view_;
   RefPtr<EventDispatcher> dispatcher_;
   std::vector<Seen> seen_;
