@@ -28,7 +28,8 @@ class EventDispatcher : public Ref {
   void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
   // priority must not be 0 (0 is the scene graph's place).
   void addEventListenerWithFixedPriority(EventListener* listener, int priority);
-  // A custom listener at fixed priority 1; returned so it can be removed.
+  // A custom listener at fixed priority 1; returned so it can be removed (null when the
+  // callback is empty).
   EventListenerCustom* addCustomEventListener(const std::string& eventName,
                                               std::function<void(EventCustom*)> callback);
 

@@ -6,7 +6,8 @@
 namespace engine {
 
 // One finger. Locations are design points with y up, as nodes see them.
-// The id is 0 for the first finger down and counts up in order of arrival (the mouse is 0).
+// The id is the lowest one not held by another finger that is down: a lone finger (and the
+// mouse) is always 0, a second finger 1; ids of lifted fingers are reused.
 class Touch : public Ref {
  public:
   Touch() = default;

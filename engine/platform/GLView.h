@@ -65,15 +65,16 @@ class GLView : public Ref {
   Size getVisibleSize() const;
   Vec2 getVisibleOrigin() const;
   Rect getVisibleRect() const { return {getVisibleOrigin(), getVisibleSize()}; }
-  // Where the design area lands in the frame, in pixels (x, y from the bottom-left).
+  // Where the design area lands in the frame, in whole pixels (x, y from the bottom-left).
   const Rect& getViewPortRect() const { return viewPortRect_; }
 
   // Window pixel (y down) → design point (y up).
   Vec2 convertWindowToDesign(const Vec2& windowPixel) const;
 
   // ---- input injection (window pixels) ---------------------------------------------------
-  // ids are the platform's finger ids; the view maps them to touch ids 0, 1, ... in order of
-  // arrival. Tests call these to drive the real conversion and dispatch.
+  // ids are the platform's finger ids; the view maps each finger that goes down to the lowest
+  // touch id not in use (0 for a lone finger). Ids it does not follow are ignored. Tests call
+  // these to drive the real conversion and dispatch.
   void handleTouchesBegin(int count, const std::intptr_t ids[], const float xs[], const float ys[]);
   void handleTouchesMove(int count, const std::intptr_t ids[], const float xs[], const float ys[]);
   void handleTouchesEnd(int count, const std::intptr_t ids[], const float xs[], const float ys[]);
