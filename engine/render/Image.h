@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+
+namespace engine {
+
+// Decoded pixels: RGBA8, rows from the top, alpha premultiplied into the colour (decoding
+// premultiplies; see Texture2D.h for why there is only this one convention).
+//
+// A plain value, safe to build on a worker thread and hand to the main thread.
+class Image {
+ public:
+  Image() = default;
+
+  // PNG or JPEG (through SDL_image) from a file path as given. False for a missing or
+  // undecodable file; the image stays empty.
+  bool initWithImageFile(const std::string& path);
+  // The same from encoded bytes in memory.
+  bool initWithImageData(const std::uint8_t* data, std::size_t length);
+  // Raw RGBA8 rows from the top; `premultiplied` says whether `rgba` already is.
+  bool initWithRawData(const std::uint8_t* rgba, int width, int height, bool premultiplied);
+
+  bool isEmpty() const { return width_ == 0 || height_ == 0; }
+  int getWidth() const { return width_; }
+  int getHeight() const { return height_; }
+  const std::vector<std::uint8_t>& getData() const { return data_; }
+  std::vector<std::uint8_t>& getData() { return data_; }
+  std::size_t getDataLength() const { return data_.size(); }
+  // x from the left, y from the top; transparent black outside.
+  Color4B getPixel(int x, int y) const;
+
+  // Writes a PNG with the colours un-premultiplied. False when it cannot be written.
+  bool saveToFile(const std::string& path) const;
+
+  static void premultiply(std::uint8_t* rgba, std::size_t pixelCount);
+  static void unpremultiply(std::uint8_t* rgba, std::size_t pixelCount);
+
+ private:
+  bool initWithSurface(void* sdlSurface);
+
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> data_;
+};
+
+}  // namespace engine

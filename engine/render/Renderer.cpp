@@ -1,0 +1,342 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramState.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+bool isIdentity(const AffineTransform& t) { return t == AffineTransform::IDENTITY; }
+
+void transformInto(Vertex* out, const Vertex* in, std::size_t count, const AffineTransform& t) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vertex& v = in[i];
+    Vertex& o = out[i];
+    o.x = t.a * v.x + t.c * v.y + t.tx;
+    o.y = t.b * v.x + t.d * v.y + t.ty;
+    o.color = v.color;
+    o.u = v.u;
+    o.v = v.v;
+  }
+}
+
+void writeQuadIndices(std::uint16_t* out, std::size_t quadCount, std::uint16_t base) {
+  for (std::size_t q = 0; q < quadCount; ++q) {
+    const auto b = static_cast<std::uint16_t>(base + q * 4);
+    out[0] = b;
+    out[1] = static_cast<std::uint16_t>(b + 1);
+    out[2] = static_cast<std::uint16_t>(b + 2);
+    out[3] = static_cast<std::uint16_t>(b + 2);
+    out[4] = static_cast<std::uint16_t>(b + 1);
+    out[5] = static_cast<std::uint16_t>(b + 3);
+    out += 6;
+  }
+}
+
+constexpr std::size_t kMaxQuadsPerBatch = Renderer::MAX_BATCH_VERTICES / 4;
+
+}  // namespace
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+void Renderer::setProjection(const Size& size) {
+  std::fill(std::begin(projection_), std::end(projection_), 0.f);
+  const float w = size.width > 0.f ? size.width : 1.f;
+  const float h = size.height > 0.f ? size.height : 1.f;
+  projection_[0] = 2.f / w;
+  projection_[5] = 2.f / h;
+  projection_[10] = -1.f;
+  projection_[12] = -1.f;
+  projection_[13] = -1.f;
+  projection_[15] = 1.f;
+}
+
+void Renderer::beginFrame(const Size& designSize, const Color4F& clear) {
+  vertexCount_ = indexCount_ = 0;
+  clipStack_.clear();
+  scissorStack_.clear();
+  targetStack_.clear();
+  stats_ = {};
+  designSize_ = designSize;
+  setProjection(designSize);
+  inFrame_ = true;
+  onBeginFrame(designSize, clear);
+}
+
+void Renderer::endFrame() {
+  flush();
+  // Unbalanced clip / scissor / target pushes (a node that threw its visit away half-way)
+  // must not leak into the next frame.
+  while (!targetStack_.empty()) popRenderTarget();
+  if (!clipStack_.empty()) {
+    clipStack_.clear();
+    applyStencil(StencilMode::OFF, 0, false);
+  }
+  if (!scissorStack_.empty()) {
+    scissorStack_.clear();
+    applyScissor(false, {});
+  }
+  stats_.textureBytes = Texture2D::getTotalBytes();
+  lastStats_ = stats_;
+  onEndFrame();
+  inFrame_ = false;
+}
+
+bool Renderer::isVisibleInFrame(const Rect& worldBounds) const {
+  Rect frame{0.f, 0.f, designSize_.width, designSize_.height};
+  if (!scissorStack_.empty()) frame = frame.intersection(scissorStack_.back());
+  return frame.intersectsRect(worldBounds);
+}
+
+Texture2D* Renderer::getWhiteTexture() {
+  if (!whiteTexture_) {
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    auto* texture = new Texture2D();
+    texture->initWithData(white, 1, 1);
+    whiteTexture_ = texture;
+    texture->release();
+  }
+  return whiteTexture_.get();
+}
+
+bool Renderer::submit(const RenderState& state, std::size_t vertexCount, std::size_t indexCount,
+                      bool quads, Vertex*& vertexOut, std::uint16_t*& indexOut,
+                      std::uint16_t& base) {
+  if (vertexCount == 0 || indexCount == 0 || vertexCount > MAX_BATCH_VERTICES ||
+      indexCount > MAX_BATCH_INDICES)
+    return false;
+
+  // Resolve what the geometry really draws with.
+  Texture2D* texture = state.texture;
+  GLProgramState* programState = state.programState;
+  const ClipLevel* clip = clipStack_.empty() ? nullptr : &clipStack_.back();
+  if (clip && clip->writing) {
+    // Stencils beyond the layer limit have nowhere to go.
+    if (!clip->active) return false;
+    if (clip->alphaThreshold < 1.f) {
+      if (!alphaTestState_) {
+        alphaTestState_ = GLProgramState::create(
+            ShaderCache::getInstance()->getGLProgram(ShaderCache::POSITION_TEXTURE_ALPHA_TEST));
+      }
+      const auto* current = alphaTestState_->findUniform("u_alphaThreshold");
+      if (!current || current->values[0] != clip->alphaThreshold)
+        alphaTestState_->setUniformFloat("u_alphaThreshold", clip->alphaThreshold);
+      programState = alphaTestState_.get();
+      if (!texture) texture = getWhiteTexture();
+    }
+  }
+  if (!programState) {
+    programState = GLProgramState::getOrCreateWithGLProgramName(
+        texture ? ShaderCache::POSITION_TEXTURE_COLOR : ShaderCache::POSITION_COLOR);
+  }
+  GLProgram* program = programState ? programState->getGLProgram() : nullptr;
+  if (!program) return false;
+  const std::uint64_t version = programState->getVersion();
+
+  // The batching rules: a batch ends when texture, program, program state (its uniform
+  // values), or blend differ, or when the new geometry would not fit the 16-bit indices.
+  if (vertexCount_ > 0) {
+    const bool sameState = pending_.texture == texture && pending_.program == program &&
+                           pending_.programState == programState && pendingVersion_ == version &&
+                           pending_.blend == state.blend;
+    const bool fits = vertexCount_ + vertexCount <= MAX_BATCH_VERTICES &&
+                      indexCount_ + indexCount <= MAX_BATCH_INDICES;
+    if (!sameState || !fits) flush();
+  }
+  if (vertexCount_ == 0) {
+    pending_.texture = texture;
+    pending_.program = program;
+    pending_.programState = programState;
+    pending_.blend = state.blend;
+    pending_.quadIndices = quads;
+    pendingVersion_ = version;
+  } else {
+    pending_.quadIndices = pending_.quadIndices && quads;
+  }
+
+  if (vertices_.size() < vertexCount_ + vertexCount)
+    vertices_.resize(std::max(vertexCount_ + vertexCount,
+                              std::min(vertices_.size() * 2 + 1024, MAX_BATCH_VERTICES)));
+  if (indices_.size() < indexCount_ + indexCount)
+    indices_.resize(std::max(indexCount_ + indexCount,
+                             std::min(indices_.size() * 2 + 1536, MAX_BATCH_INDICES)));
+  vertexOut = vertices_.data() + vertexCount_;
+  indexOut = indices_.data() + indexCount_;
+  base = static_cast<std::uint16_t>(vertexCount_);
+  vertexCount_ += vertexCount;
+  indexCount_ += indexCount;
+
+  stats_.vertices += static_cast<std::uint32_t>(vertexCount);
+  stats_.triangles += static_cast<std::uint32_t>(indexCount / 3);
+  if (quads) stats_.quads += static_cast<std::uint32_t>(vertexCount / 4);
+  return true;
+}
+
+void Renderer::drawQuads(const RenderState& state, const Quad* quads, std::size_t count) {
+  drawQuads(state, quads, count, AffineTransform::IDENTITY);
+}
+
+void Renderer::drawQuads(const RenderState& state, const Quad* quads, std::size_t count,
+                         const AffineTransform& toWorld) {
+  if (!quads) return;
+  const bool identity = isIdentity(toWorld);
+  while (count > 0) {
+    const std::size_t n = std::min(count, kMaxQuadsPerBatch);
+    Vertex* vertexOut = nullptr;
+    std::uint16_t* indexOut = nullptr;
+    std::uint16_t base = 0;
+    if (!submit(state, n * 4, n * 6, true, vertexOut, indexOut, base)) return;
+    const auto* in = reinterpret_cast<const Vertex*>(quads);
+    if (identity)
+      std::memcpy(vertexOut, in, n * sizeof(Quad));
+    else
+      transformInto(vertexOut, in, n * 4, toWorld);
+    writeQuadIndices(indexOut, n, base);
+    if (!batchingEnabled_) flush();
+    quads += n;
+    count -= n;
+  }
+}
+
+void Renderer::drawTriangles(const RenderState& state, const Vertex* vertices,
+                             std::size_t vertexCount, const std::uint16_t* indices,
+                             std::size_t indexCount, const AffineTransform& toWorld) {
+  if (!vertices || !indices) return;
+  Vertex* vertexOut = nullptr;
+  std::uint16_t* indexOut = nullptr;
+  std::uint16_t base = 0;
+  if (!submit(state, vertexCount, indexCount, false, vertexOut, indexOut, base)) return;
+  if (isIdentity(toWorld))
+    std::memcpy(vertexOut, vertices, vertexCount * sizeof(Vertex));
+  else
+    transformInto(vertexOut, vertices, vertexCount, toWorld);
+  for (std::size_t i = 0; i < indexCount; ++i) {
+    // An index past the mesh would read another node's vertices; point it at the first one.
+    const std::uint16_t index = indices[i] < vertexCount ? indices[i] : 0;
+    indexOut[i] = static_cast<std::uint16_t>(base + index);
+  }
+  if (!batchingEnabled_) flush();
+}
+
+void Renderer::addCustomCommand(std::function<void()> command) {
+  if (!command) return;
+  flush();
+  ++stats_.customCommands;
+  runCustomCommand(command);
+}
+
+void Renderer::flush() {
+  if (vertexCount_ == 0) return;
+  drawBatch(pending_, vertices_.data(), vertexCount_, indices_.data(), indexCount_);
+  ++stats_.drawCalls;
+  vertexCount_ = indexCount_ = 0;
+}
+
+// ---- clipping ---------------------------------------------------------------------------------
+
+void Renderer::beginStencilClip(bool inverted, float alphaThreshold) {
+  flush();
+  ClipLevel level;
+  level.inverted = inverted;
+  level.alphaThreshold = alphaThreshold;
+  level.active = static_cast<int>(clipStack_.size()) < MAX_STENCIL_LAYERS;
+  level.writing = true;
+  clipStack_.push_back(level);
+  if (level.active)
+    applyStencil(StencilMode::WRITE, static_cast<int>(clipStack_.size()) - 1, inverted);
+}
+
+void Renderer::beginStencilContent() {
+  if (clipStack_.empty()) return;
+  flush();
+  clipStack_.back().writing = false;
+  applyTopStencil();
+}
+
+void Renderer::endStencilClip() {
+  if (clipStack_.empty()) return;
+  flush();
+  clipStack_.pop_back();
+  applyTopStencil();
+}
+
+void Renderer::applyTopStencil() {
+  // The innermost active level that is drawing content decides; inactive levels (past the
+  // limit) leave their parent's clip in place.
+  for (int i = static_cast<int>(clipStack_.size()) - 1; i >= 0; --i) {
+    const ClipLevel& level = clipStack_[static_cast<std::size_t>(i)];
+    if (!level.active) continue;
+    applyStencil(level.writing ? StencilMode::WRITE : StencilMode::TEST, i, level.inverted);
+    return;
+  }
+  applyStencil(StencilMode::OFF, 0, false);
+}
+
+void Renderer::pushScissor(const Rect& worldRect) {
+  flush();
+  Rect rect = worldRect;
+  if (rect.size.width < 0.f) rect.size.width = 0.f;
+  if (rect.size.height < 0.f) rect.size.height = 0.f;
+  if (!scissorStack_.empty()) {
+    const Rect& outer = scissorStack_.back();
+    rect = outer.intersectsRect(rect) ? outer.intersection(rect) : Rect{outer.origin, Size{}};
+  }
+  scissorStack_.push_back(rect);
+  applyScissor(true, rect);
+}
+
+void Renderer::popScissor() {
+  if (scissorStack_.empty()) return;
+  flush();
+  scissorStack_.pop_back();
+  applyTopScissor();
+}
+
+void Renderer::applyTopScissor() {
+  if (scissorStack_.empty())
+    applyScissor(false, {});
+  else
+    applyScissor(true, scissorStack_.back());
+}
+
+// ---- offscreen targets --------------------------------------------------------------------------
+
+void Renderer::pushRenderTarget(std::uint32_t target, const Size& size, bool clearFirst,
+                                const Color4F& clear) {
+  flush();
+  TargetLevel level;
+  level.target = target;
+  level.size = designSize_;
+  level.scissors.swap(scissorStack_);
+  level.clips.swap(clipStack_);
+  targetStack_.push_back(std::move(level));
+  designSize_ = size;
+  setProjection(size);
+  bindRenderTarget(target, size, clearFirst, clear);
+  applyScissor(false, {});
+  applyStencil(StencilMode::OFF, 0, false);
+}
+
+void Renderer::popRenderTarget() {
+  if (targetStack_.empty()) return;
+  flush();
+  TargetLevel level = std::move(targetStack_.back());
+  targetStack_.pop_back();
+  designSize_ = level.size;
+  scissorStack_.swap(level.scissors);
+  clipStack_.swap(level.clips);
+  setProjection(designSize_);
+  const std::uint32_t outer = targetStack_.empty() ? 0 : targetStack_.back().target;
+  bindRenderTarget(outer, designSize_, false, {});
+  applyTopScissor();
+  applyTopStencil();
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/render/GraphicsDevice.h"
+
+namespace engine {
+
+class Image;
+
+// An RGBA8 texture.
+//
+// Alpha convention: every texture holds PREMULTIPLIED alpha. Images are premultiplied when they
+// are decoded, text is rasterised premultiplied, and every node blends with
+// (ONE, ONE_MINUS_SRC_ALPHA) and premultiplied vertex colours. There is no per-texture switch:
+// one convention means no dark fringes from mixing the two and no per-node bookkeeping.
+//
+// One texel is one design point: the content size is the pixel size.
+//
+// Without a current GraphicsDevice (the null renderer) a texture keeps its size and the means
+// to rebuild itself, and owns no handle. Textures survive a lost context: one made from a file
+// decodes the file again, one made from pixels keeps a copy of them.
+class Texture2D : public Ref, public DeviceResource {
+ public:
+  Texture2D();
+  ~Texture2D() override;
+
+  // Autoreleased, or null for an empty image.
+  static Texture2D* createWithImage(const Image& image);
+  // Premultiplied RGBA8, rows from the top.
+  static Texture2D* createWithData(const std::uint8_t* rgba, int width, int height);
+
+  // `sourcePath` (the resolved file path) lets the texture reload itself after a lost context.
+  bool initWithImage(const Image& image, const std::string& sourcePath = {});
+  bool initWithData(const std::uint8_t* rgba, int width, int height);
+  // Storage with undefined content that is not kept (render targets draw into it).
+  bool initWithSize(int width, int height);
+  // Replaces a region (same convention); the kept copy follows when the texture keeps one.
+  void updateWithData(const std::uint8_t* rgba, int x, int y, int width, int height);
+
+  int getPixelsWide() const { return width_; }
+  int getPixelsHigh() const { return height_; }
+  Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+  bool hasPremultipliedAlpha() const { return true; }
+  // The device handle; 0 without a device.
+  std::uint32_t getName() const { return handle_; }
+  const std::string& getPath() const { return path_; }
+
+  // Smooth (default) or pixelated sampling.
+  void setAntiAliasTexParameters() { setFilter(TextureFilter::LINEAR); }
+  void setAliasTexParameters() { setFilter(TextureFilter::NEAREST); }
+  void setFilter(TextureFilter filter);
+  TextureFilter getFilter() const { return filter_; }
+
+  // Bytes of texel storage this texture accounts for (width × height × 4).
+  std::size_t getByteSize() const;
+  // Over every live, initialised texture.
+  static std::size_t getTotalBytes();
+  static std::size_t getLiveTextureCount();
+
+  void releaseDeviceObjects() override;
+  void restoreDeviceObjects() override;
+
+ private:
+  void upload(const std::uint8_t* rgba);
+  void destroyHandle();
+  void setSize(int width, int height);
+
+  int width_ = 0;
+  int height_ = 0;
+  std::uint32_t handle_ = 0;
+  TextureFilter filter_ = TextureFilter::LINEAR;
+  std::string path_;
+  // Pixels kept for textures that cannot be rebuilt from a file.
+  std::vector<std::uint8_t> kept_;
+};
+
+}  // namespace engine
