@@ -1,0 +1,62 @@
+#include "tools/assetgen/ui/UiImages.h"
+
+#include <atomic>
+#include <string>
+
+#include "tools/assetgen/fonts/Fonts.h"
+#include "tools/assetgen/ui/UiDrawers.h"
+#include "tools/assetgen/util/Log.h"
+#include "tools/assetgen/util/Parallel.h"
+
+namespace assetgen {
+
+namespace ui {
+
+const UiDrawerTable& uiDrawers() {
+  static const UiDrawerTable table = [] {
+    UiDrawerTable t;
+    addCommonDrawers(t);
+    addMainDrawers(t);
+    addCreditDrawers(t);
+    // addGameDrawers(t);
+    // addTutorialDrawers(t);
+    // addPopupDrawers(t);
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace ui
+
+bool generateUiImages(const std::filesystem::path& resourceRoot) {
+  ui::UiFonts fonts{loadGameFont(resourceRoot, GameFont::Mania),
+                    loadGameFont(resourceRoot, GameFont::Commodore),
+                    loadGameFont(resourceRoot, GameFont::SaboFilled)};
+  if (!fonts.mania || !fonts.commodore || !fonts.sabo) {
+    failure("ui images need the game fonts in %s", (resourceRoot / "fonts").c_str());
+    return false;
+  }
+  const auto inventory = ui::uiImageInventory();
+  const auto& drawers = ui::uiDrawers();
+  std::atomic<int> failed{0};
+  parallelFor(inventory.size(), [&](size_t i) {
+    const ui::UiImageSpec& spec = inventory[i];
+    auto it = drawers.find(spec.path);
+    if (it == drawers.end()) {
+      failure("no drawing for %.*s", int(spec.path.size()), spec.path.data());
+      ++failed;
+      return;
+    }
+    draw::Canvas canvas(spec.width, spec.height);
+    it->second(canvas, ui::UiContext{spec, fonts});
+    if (!canvas.savePng(resourceRoot / std::string(spec.path))) {
+      failure("cannot write %.*s", int(spec.path.size()), spec.path.data());
+      ++failed;
+    }
+  });
+  progress("ui images: %zu drawn, %d failed", inventory.size() - size_t(failed.load()),
+           failed.load());
+  return failed == 0;
+}
+
+}  // namespace assetgen
