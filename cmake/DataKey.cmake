@@ -5,12 +5,17 @@ set(DATA_ENCRYPTION_KEY "Qw3rTz8vLm2NpX6bHy0cKd4fGj7sUe1a"
     CACHE STRING "AES-256 key of the packaged data files and stored progress (32 ASCII characters)")
 
 string(LENGTH "${DATA_ENCRYPTION_KEY}" _tessaroam_key_length)
-if(NOT _tessaroam_key_length EQUAL 32 OR NOT DATA_ENCRYPTION_KEY MATCHES "^[ -~]+$")
-  # The value itself is deliberately left out of the message.
+# The value itself is deliberately left out of the messages.
+if(NOT _tessaroam_key_length EQUAL 32)
   message(FATAL_ERROR
-    "DATA_ENCRYPTION_KEY must be exactly 32 printable ASCII characters (it is the 256-bit AES "
-    "key); the configured value has ${_tessaroam_key_length} characters or contains others. "
-    "Set it with -DDATA_ENCRYPTION_KEY=<32 characters> or leave it unset for the default.")
+    "DATA_ENCRYPTION_KEY must be exactly 32 ASCII characters (the 256-bit AES key of the data "
+    "files); the configured value is ${_tessaroam_key_length} bytes long. Set it with "
+    "-DDATA_ENCRYPTION_KEY=<32 characters>, or remove it from the cache for the default.")
+elseif(NOT DATA_ENCRYPTION_KEY MATCHES "^[ -~]+$")
+  message(FATAL_ERROR
+    "DATA_ENCRYPTION_KEY must be exactly 32 ASCII characters (the 256-bit AES key of the data "
+    "files); the configured value has characters outside printable ASCII (accented letters, "
+    "control characters). Set it with -DDATA_ENCRYPTION_KEY=<32 characters>.")
 endif()
 
 # Handed to the compiler hex-encoded: any printable character (quotes, backslashes, semicolons)
