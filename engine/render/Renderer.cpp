@@ -90,8 +90,7 @@ void Renderer::endFrame() {
 }
 
 bool Renderer::isVisibleInFrame(const Rect& worldBounds) const {
-  Rect frame{0.f, 0.f, designSize_.width, designSize_.height};
-  if (!scissorStack_.empty()) frame = frame.intersection(scissorStack_.back());
+  const Rect frame{0.f, 0.f, designSize_.width, designSize_.height};
   return frame.intersectsRect(worldBounds);
 }
 

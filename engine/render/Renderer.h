@@ -124,7 +124,9 @@ class Renderer {
   // The design size of the frame (or offscreen target) being drawn.
   const Size& getDesignSize() const { return designSize_; }
   bool isInFrame() const { return inFrame_; }
-  // Whether a world-space rectangle can show at all (for culling).
+  // Whether a world-space rectangle overlaps the frame (or target) at all, for culling. The
+  // scissor is not considered: culling results are cached while transforms stay unchanged,
+  // and a scissor may move without them.
   bool isVisibleInFrame(const Rect& worldBounds) const;
   // Design points → clip space, column-major (what u_projection receives).
   const float* getProjectionMatrix() const { return projection_; }

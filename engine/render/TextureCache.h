@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+
+class Image;
+class Texture2D;
+
+// Textures by file, loaded once and shared.
+//
+// Names resolve through the engine's file search paths (FileSystem::fullPathForFilename); the
+// resolved path is the cache key, so "images/a.png" and its full path are the same texture.
+// A missing or undecodable file yields null and nothing is cached.
+//
+// Background loads: a worker thread decodes, the main thread uploads (through the Director's
+// main-thread queue) and calls back. Requests for a file that is already being decoded join
+// that decode: one decode, every callback. Callbacks always run on the main thread, after the
+// call that asked (even when the texture is already cached), in the order they were asked.
+//
+// Main thread only, except where noted. Destroy the cache before the Director: destroying it
+// stops the worker, and results not yet delivered are dropped without calling back.
+class TextureCache {
+ public:
+  using Callback = std::function<void(Texture2D*)>;
+
+  static TextureCache* getInstance();
+  static void destroyInstance();
+
+  // Decodes and uploads now, or returns the cached texture. Null when the file is missing.
+  Texture2D* addImage(const std::string& path);
+  // Caches a texture made from pixels under `key` (replacing an older one of that key).
+  Texture2D* addImage(const Image& image, const std::string& key);
+  // Loads in the background; `callback` (may be empty) receives the texture, or null.
+  void addImageAsync(const std::string& path, Callback callback);
+  // Drops the callbacks still waiting for `path` (the decode finishes and is cached anyway).
+  void unbindImageAsync(const std::string& path);
+  void unbindAllImageAsync();
+
+  // Null when not cached.
+  Texture2D* getTextureForKey(const std::string& key) const;
+  void removeTexture(Texture2D* texture);
+  void removeTextureForKey(const std::string& key);
+  void removeAllTextures();
+  // Removes the textures nothing but the cache holds.
+  void removeUnusedTextures();
+
+  // ---- memory -------------------------------------------------------------------------------
+  std::size_t getTextureCount() const { return textures_.size(); }
+  // Bytes of texel storage of the cached textures.
+  std::size_t getTotalBytes() const;
+  // Files being decoded in the background.
+  std::size_t getPendingAsyncCount() const { return waiting_.size(); }
+  // One line per texture ("path" w × h, bytes, references) and a total line.
+  std::string getCachedTextureInfo() const;
+
+ private:
+  struct Worker;
+  TextureCache();
+  ~TextureCache();
+  // The cache key of a name: its resolved path, or empty when it resolves to nothing.
+  static std::string keyFor(const std::string& name);
+  void deliver(const std::string& key, Image& image);
+
+  std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+  // Callbacks waiting for a background decode, by key.
+  std::unordered_map<std::string, std::vector<Callback>> waiting_;
+  std::shared_ptr<Worker> worker_;
+};
+
+}  // namespace engine
