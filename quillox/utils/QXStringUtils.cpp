@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 #include "engine/storage/FileSystem.h"
 
 namespace QXStringUtils {
@@ -179,6 +181,14 @@ engine::Color3B toColor3B(const std::string& text) {
     return static_cast<std::uint8_t>(toNumber<int>(part) & 0xFF);
   };
   return engine::Color3B(channel(parts[0]), channel(parts[1]), channel(parts[2]));
+}
+
+engine::Texture2D* toTexture(const std::string& data) {
+  engine::Image image;
+  if (!image.initWithImageData(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()))
+    return nullptr;
+  // The decoded pixels go with the image at the end of this scope; the texture has its own.
+  return engine::Texture2D::createWithImage(image);
 }
 
 std::string readTextFile(const std::string& path) {

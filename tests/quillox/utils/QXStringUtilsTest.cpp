@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 #include "engine/storage/FileSystem.h"
 #include "quillox/utils/QXStringUtils.h"
 #include "tests/support/TestEnvironment.h"
@@ -254,6 +257,33 @@ TEST_F(QXStringUtilsFiles, MissingFilesReadEmptyAndFailedWritesAreSilent) {
   QXStringUtils::writeTextFile(blocked + "/child.txt", "text");
   EXPECT_EQ(QXStringUtils::readTextFile(blocked + "/child.txt"), "");
   EXPECT_EQ(QXStringUtils::readTextFile(blocked), "x");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QXStringUtilsTexture, DecodesAnImageHeldInMemory) {
+  auto dir = tessaroam::test::TestEnvironment::makeTempDir("texture");
+  // A 3 × 2 picture written as a PNG by the engine itself, then read back as bytes.
+  std::vector<std::uint8_t> rgba(3 * 2 * 4, 255);
+  engine::Image source;
+  ASSERT_TRUE(source.initWithRawData(rgba.data(), 3, 2, false));
+  std::string path = (dir / "tiny.png").string();
+  ASSERT_TRUE(source.saveToFile(path));
+  std::string bytes = QXStringUtils::readTextFile(path);
+  ASSERT_FALSE(bytes.empty());
+
+  engine::AutoreleasePool pool;
+  engine::Texture2D* texture = QXStringUtils::toTexture(bytes);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->getPixelsWide(), 3);
+  EXPECT_EQ(texture->getPixelsHigh(), 2);
+  EXPECT_TRUE(pool.contains(texture));
+
+  EXPECT_EQ(QXStringUtils::toTexture(""), nullptr);
+  EXPECT_EQ(QXStringUtils::toTexture("not an image at all"), nullptr);
+  EXPECT_EQ(QXStringUtils::toTexture(bytes.substr(0, 20)), nullptr);
 }
 
 }  // namespace
