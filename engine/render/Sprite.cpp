@@ -1,0 +1,237 @@
+#include "engine/render/Sprite.h"
+
+#include <utility>
+
+#include "engine/render/DebugLog.h"
+#include "engine/render/GLProgramState.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+template <typename Init>
+Sprite* makeSprite(Sprite* sprite, Init&& init) {
+  if (!init(sprite)) {
+    sprite->release();
+    return nullptr;
+  }
+  sprite->autorelease();
+  return sprite;
+}
+
+}  // namespace
+
+Sprite* Sprite::create() {
+  return makeSprite(new Sprite(), [](Sprite* s) { return s->init(); });
+}
+
+Sprite* Sprite::create(const std::string& filename) {
+  return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename); });
+}
+
+Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
+  return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename, rect); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+  if (!texture) return nullptr;
+  return makeSprite(new Sprite(), [&](Sprite* s) {
+    return s->initWithTexture(texture, Rect{Vec2::ZERO, texture->getContentSize()}, false);
+  });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+  if (!texture) return nullptr;
+  return makeSprite(new Sprite(),
+                    [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+  if (!frame) return nullptr;
+  return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+}
+
+bool Sprite::init() {
+  if (!Node::init()) return false;
+  setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+  programState_ = GLProgramState::getOrCreateWithGLProgramName(ShaderCache::POSITION_TEXTURE_COLOR);
+  geometryDirty_ = true;
+  return true;
+}
+
+bool Sprite::initWithFile(const std::string& filename) {
+  if (!init()) return false;
+  Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+  if (!texture) {
+    ENGINE_RENDER_DEBUG_LOG("Sprite: no image \"%s\" (check the name and the search paths)",
+                            filename.c_str());
+    return true;
+  }
+  setTexture(texture);
+  return true;
+}
+
+bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
+  if (!initWithFile(filename)) return false;
+  if (texture_) setTextureRect(rect);
+  return true;
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+  if (!init()) return false;
+  texture_ = texture;
+  setTextureRect(rect, rotated);
+  return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+  if (!frame) return false;
+  return initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated());
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+  texture_ = texture;
+  setTextureRect(texture ? Rect{Vec2::ZERO, texture->getContentSize()} : Rect{}, false);
+}
+
+void Sprite::setTexture(const std::string& filename) {
+  setTexture(TextureCache::getInstance()->addImage(filename));
+}
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated) {
+  rect_ = rect;
+  rotated_ = rotated;
+  setContentSize(rect.size);
+  geometryDirty_ = true;
+  setTransformDirty();
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+  if (!frame) return;
+  texture_ = frame->getTexture();
+  setTextureRect(frame->getRect(), frame->isRotated());
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+  return texture_ ? SpriteFrame::createWithTexture(texture_.get(), rect_, rotated_) : nullptr;
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+  return frame && frame->getTexture() == texture_.get() && frame->getRect() == rect_ &&
+         frame->isRotated() == rotated_;
+}
+
+void Sprite::setFlippedX(bool flipped) {
+  if (flippedX_ == flipped) return;
+  flippedX_ = flipped;
+  geometryDirty_ = true;
+}
+
+void Sprite::setFlippedY(bool flipped) {
+  if (flippedY_ == flipped) return;
+  flippedY_ = flipped;
+  geometryDirty_ = true;
+}
+
+void Sprite::setGLProgramState(GLProgramState* state) {
+  programState_ =
+      state ? state
+            : GLProgramState::getOrCreateWithGLProgramName(ShaderCache::POSITION_TEXTURE_COLOR);
+}
+
+void Sprite::regionTexCoords(const Rect& region, float uv[4][2]) const {
+  const float tw = texture_ ? static_cast<float>(texture_->getPixelsWide()) : 1.f;
+  const float th = texture_ ? static_cast<float>(texture_->getPixelsHigh()) : 1.f;
+  enum { BL, BR, TL, TR };
+  // The region as stored: turned 90° clockwise when rotated.
+  const float storedW = rotated_ ? region.size.height : region.size.width;
+  const float storedH = rotated_ ? region.size.width : region.size.height;
+  const float u0 = region.origin.x / tw, u1 = (region.origin.x + storedW) / tw;
+  const float v0 = region.origin.y / th, v1 = (region.origin.y + storedH) / th;
+  float corners[4][2];
+  if (!rotated_) {
+    corners[BL][0] = u0, corners[BL][1] = v1;
+    corners[BR][0] = u1, corners[BR][1] = v1;
+    corners[TL][0] = u0, corners[TL][1] = v0;
+    corners[TR][0] = u1, corners[TR][1] = v0;
+  } else {
+    // Upright top-left was stored at the region's top-right, and so on round the corners.
+    corners[BL][0] = u0, corners[BL][1] = v0;
+    corners[BR][0] = u0, corners[BR][1] = v1;
+    corners[TL][0] = u1, corners[TL][1] = v0;
+    corners[TR][0] = u1, corners[TR][1] = v1;
+  }
+  int map[4] = {BL, BR, TL, TR};
+  if (flippedX_) {
+    std::swap(map[BL], map[BR]);
+    std::swap(map[TL], map[TR]);
+  }
+  if (flippedY_) {
+    std::swap(map[BL], map[TL]);
+    std::swap(map[BR], map[TR]);
+  }
+  for (int i = 0; i < 4; ++i) {
+    uv[i][0] = corners[map[i]][0];
+    uv[i][1] = corners[map[i]][1];
+  }
+}
+
+void Sprite::updateQuad() {
+  const float w = rect_.size.width, h = rect_.size.height;
+  quad_.bl.x = 0.f, quad_.bl.y = 0.f;
+  quad_.br.x = w, quad_.br.y = 0.f;
+  quad_.tl.x = 0.f, quad_.tl.y = h;
+  quad_.tr.x = w, quad_.tr.y = h;
+  float uv[4][2];
+  regionTexCoords(rect_, uv);
+  Vertex* v[4] = {&quad_.bl, &quad_.br, &quad_.tl, &quad_.tr};
+  for (int i = 0; i < 4; ++i) {
+    v[i]->u = uv[i][0];
+    v[i]->v = uv[i][1];
+  }
+  geometryDirty_ = false;
+}
+
+void Sprite::updateQuadColor() {
+  const Color4B color = premultiplied(getDisplayedColor(), getDisplayedOpacity());
+  if (color == quadColor_ && quad_.bl.color == color) return;
+  quadColor_ = color;
+  quad_.bl.color = quad_.br.color = quad_.tl.color = quad_.tr.color = color;
+}
+
+const Quad& Sprite::getQuad() {
+  if (geometryDirty_) updateQuad();
+  updateQuadColor();
+  return quad_;
+}
+
+bool Sprite::checkVisibility(Renderer* renderer, const AffineTransform& transform,
+                             std::uint32_t flags) {
+  if (!renderer) return false;
+  if ((flags & VISIT_TRANSFORM_DIRTY) || geometryDirty_ ||
+      cullDesignSize_ != renderer->getDesignSize()) {
+    cullDesignSize_ = renderer->getDesignSize();
+    insideFrame_ = renderer->isVisibleInFrame(transform.apply(Rect{Vec2::ZERO, getContentSize()}));
+  }
+  return insideFrame_;
+}
+
+void Sprite::draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t flags) {
+  if (!renderer || !texture_ || rect_.size.isEmpty()) return;
+  if (!checkVisibility(renderer, transform, flags)) return;
+  const Quad& quad = getQuad();
+  RenderState state;
+  state.texture = texture_.get();
+  state.programState = programState_.get();
+  state.blend = blend_;
+  renderer->drawQuads(state, &quad, 1, transform);
+}
+
+}  // namespace engine
