@@ -18,9 +18,9 @@ const UiDrawerTable& uiDrawers() {
     addCommonDrawers(t);
     addMainDrawers(t);
     addCreditDrawers(t);
-    // addGameDrawers(t);
-    // addTutorialDrawers(t);
-    // addPopupDrawers(t);
+    addGameDrawers(t);
+    addTutorialDrawers(t);
+    addPopupDrawers(t);
     return t;
   }();
   return table;

@@ -78,7 +78,7 @@ constexpr std::array kInventory = {
                 "credits character: frog with a film camera (promotional video)", ""},
 
     // images/game: the puzzle view, its tutorial, the gift balloon and popup, the review popup.
-    UiImageSpec{"images/game/game_bg_boarding_pass.png", 688, 264,
+    UiImageSpec{"images/game/game_bg_boarding_pass.png", 688, 280,
                 "header of the puzzle view as a boarding pass: photo slot for the preview, name "
                 "lines, a LEVEL row with two star slots, a perforated stub for the CLEAR stamp",
                 "BOARDING PASS\nLEVEL\nGATE"},
@@ -154,7 +154,7 @@ constexpr std::array kInventory = {
                 "MORE GAMES\nby Vextrel"},
 
     // images/exit
-    UiImageSpec{"images/exit/exit_bg.png", 520, 420, "exit question panel",
+    UiImageSpec{"images/exit/exit_bg.png", 520, 480, "exit question panel",
                 "EXIT\nLeaving already?\nYour trip will wait\nfor you here."},
     UiImageSpec{"images/exit/exit_btn_exit.png", 180, 90, "red button that ends the game", "EXIT"},
     UiImageSpec{"images/exit/exit_btn_stay.png", 180, 90, "green button that stays in the game",

@@ -122,12 +122,42 @@ void candyCircle(Canvas& canvas, double cx, double cy, double r, const Tone& ton
       f.cy(), 0.45);
 }
 
+void wordButton(Canvas& canvas, const UiFonts& fonts, const Tone& tone, std::string_view word,
+                const IconFn& icon) {
+  cairo_t* cr = canvas.cr();
+  const double w = canvas.width(), h = canvas.height();
+  const double radius = (h - 12) / 2;
+  candyRect(canvas, 0, 0, w, h, tone, radius);
+  Face f = candyRectFace(0, 0, w, h, radius);
+  Caption c = buttonCaption(fonts, f.h * 0.62, tone);
+  c.letterSpacing = 2;
+  if (!icon) {
+    caption(cr, c, word, f.cx(), f.cy() + 1, f.w - 30);
+    return;
+  }
+  const double size = f.h * 0.72, gap = 12;
+  draw::TextStyle probe;
+  probe.font = c.font;
+  probe.size = c.size;
+  probe.letterSpacing = c.letterSpacing;
+  double tw = std::min(draw::measureText(probe, word).width, f.w - size - gap - 40);
+  double left = f.cx() - (size + gap + tw) / 2;
+  withDepth(
+      cr, tone.rim.darker(0.3), 3,
+      [&](const Rgba& col) { icon(cr, left + size / 2, f.cy(), size, col); }, pal::kWhite);
+  c.align = draw::Align::Left;
+  caption(cr, c, word, left + size + gap, f.cy() + 1, tw);
+}
+
 Face popupPanel(Canvas& canvas, double x, double y, double w, double h, const Tone& tone,
                 double bandHeight, const UiFonts& fonts, std::string_view title) {
   cairo_t* cr = canvas.cr();
   const double r = 36;
   const double lip = 10;
   const double shadow = 14;
+  // Keep the soft shadow off the picture's edges, where the blur would smear it.
+  x += 6;
+  w -= 12;
   double ph = h - shadow;
   draw::dropShadow(
       canvas, [&](cairo_t* c) { roundedRectPath(c, x, y, w, ph, r); }, 0, 6, shadow, kShadowColor);

@@ -69,6 +69,13 @@ struct Face {
 Face candyRectFace(double x, double y, double w, double h, double radius);
 Face candyCircleFace(double cx, double cy, double r);
 
+// An icon drawn in a box of size s centred on (cx, cy) in one colour.
+using IconFn = std::function<void(cairo_t*, double cx, double cy, double s, const Rgba&)>;
+// A pill-shaped candy button filling the canvas, its word (and an optional icon before it)
+// centred on the face.
+void wordButton(Canvas& canvas, const UiFonts& fonts, const Tone& tone, std::string_view word,
+                const IconFn& icon = {});
+
 // A cream popup panel with a title band of `tone` across its top, `bandHeight` tall, and the
 // title written on it. Returns the panel's inner area below the band.
 Face popupPanel(Canvas& canvas, double x, double y, double w, double h, const Tone& tone,
