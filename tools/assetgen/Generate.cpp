@@ -3,8 +3,12 @@
 #include <chrono>
 
 #include "tools/assetgen/contact/ContactSheet.h"
+#include "tools/assetgen/data/DataFiles.h"
 #include "tools/assetgen/fonts/Fonts.h"
+#include "tools/assetgen/puzzles/PuzzleSource.h"
+#include "tools/assetgen/puzzles/Puzzles.h"
 #include "tools/assetgen/util/Log.h"
+#include "tools/assetgen/worldmap/Island.h"
 
 // The build defines these once the UI and skeleton generators are written.
 #ifdef ASSETGEN_HAVE_UI
@@ -16,10 +20,18 @@
 
 namespace assetgen {
 
+namespace {
+
+// Waves the map keeps alive at once (18) need more free places than that to move around.
+constexpr int kWavePlaces = 40;
+
+}  // namespace
+
 bool generateAll(const GenerateOptions& options) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   const auto& root = options.resourceRoot;
+  const auto& art = options.artRoot;
   bool ok = true;
   auto step = [&](const char* name, auto&& fn) {
     const auto t0 = Clock::now();
@@ -28,7 +40,48 @@ bool generateAll(const GenerateOptions& options) {
     progress("%s %s in %.1f s", name, stepOk ? "done" : "FAILED", seconds);
     ok = ok && stepOk;
   };
+  auto report = [](bool result, const std::string& error) {
+    if (!result) failure("%s", error.c_str());
+    return result;
+  };
+
   step("fonts", [&] { return installFonts(root); });
+
+  BoardSize board;
+  MapSize map;
+  std::string error;
+  if (!loadBoardAndMapSize(art / "game_config.json", board, map, error)) {
+    failure("%s", error.c_str());
+    return false;
+  }
+  step("configuration", [&] {
+    std::string e1, e2;
+    bool game = report(
+        writeGameConfig(art, root, ConfigOverrides{options.storeUrl, options.moreGamesUrl}, e1),
+        e1);
+    bool plugin = report(writePluginConfig(art, root, e2), e2);
+    return game && plugin;
+  });
+
+  std::vector<PuzzleRecord> records;
+  step("puzzles", [&] {
+    auto sources = loadPuzzleSources(art / "puzzles.json", error);
+    if (!sources) return report(false, error);
+    std::string problem = validatePuzzleSources(*sources, board, map);
+    if (!problem.empty()) return report(false, problem);
+    bool built = buildPuzzles(art, root, *sources, board, records);
+    return writePuzzleDatabase(root, records) && built;
+  });
+
+  const worldmap::Island island(map);
+  step("world map decoration", [&] {
+    auto waves = worldmap::wavePlaces(island, kWavePlaces, 90);
+    if (int(waves.size()) < kWavePlaces) {
+      return report(false, "the sea around the island has too few free wave places");
+    }
+    return writeWorldMapDeco(root, worldmap::cloudLanes(map), waves);
+  });
+
 #ifdef ASSETGEN_HAVE_UI
   step("ui images", [&] { return generateUiImages(root); });
 #endif
@@ -36,7 +89,12 @@ bool generateAll(const GenerateOptions& options) {
   step("skeletons", [&] { return generateSkeletons(root); });
 #endif
   if (!options.contactSheet.empty()) {
-    step("contact sheet", [&] { return writeContactSheet(root, options.contactSheet, {}); });
+    std::vector<SheetPuzzle> sheetPuzzles;
+    for (const auto& r : records) {
+      sheetPuzzles.push_back({r.source.id, r.source.rows, r.source.columns, r.tileGroups});
+    }
+    step("contact sheet",
+         [&] { return writeContactSheet(root, options.contactSheet, sheetPuzzles); });
   }
   progress("all %s in %.1f s", ok ? "done" : "done with errors",
            std::chrono::duration<double>(Clock::now() - start).count());

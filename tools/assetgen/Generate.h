@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace assetgen {
 
@@ -8,6 +9,9 @@ struct GenerateOptions {
   std::filesystem::path artRoot;       // the text sources (art/)
   std::filesystem::path resourceRoot;  // the packaged resource tree to write
   std::filesystem::path contactSheet;  // where to write the review sheet; empty: none
+  // Build settings that replace the addresses of art/game_config.json when set.
+  std::string storeUrl;
+  std::string moreGamesUrl;
 };
 
 // Writes the whole resource tree: fonts first (the images draw text with them), then data,

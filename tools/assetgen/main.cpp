@@ -1,6 +1,8 @@
 // assetgen: builds the game's packaged content from the sources in art/.
 //
-//   assetgen generate --art DIR --out DIR [--contact-sheet FILE]
+//   assetgen generate --art DIR --out DIR [--contact-sheet FILE] [--store-url URL]
+//            [--more-games-url URL]
+//   assetgen scenes DIR     (every picture recipe at every time of day, to choose from)
 //   assetgen add-puzzle PICTURE --grid RxC --name NAME [--subtitle TEXT]
 //            [--type normal|view_ads|coming_soon] [--unlock-cost N] [--id ID] [--art DIR]
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "tools/assetgen/Generate.h"
+#include "tools/assetgen/puzzles/scenes/Scenes.h"
 
 namespace {
 
@@ -16,6 +19,8 @@ void usage() {
   std::fprintf(stderr,
                "usage:\n"
                "  assetgen generate --art DIR --out DIR [--contact-sheet FILE]\n"
+               "           [--store-url URL] [--more-games-url URL]\n"
+               "  assetgen scenes DIR\n"
                "  assetgen add-puzzle PICTURE --grid RxC --name NAME [--subtitle TEXT]\n"
                "           [--type normal|view_ads|coming_soon] [--unlock-cost N] [--id ID]\n"
                "           [--art DIR]\n");
@@ -62,7 +67,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> positional;
   std::vector<std::pair<std::string, std::string>> options;
   if (args[1] == "generate") {
-    if (!parseOptions(args, 2, {"--art", "--out", "--contact-sheet"}, positional, options) ||
+    if (!parseOptions(args, 2,
+                      {"--art", "--out", "--contact-sheet", "--store-url", "--more-games-url"},
+                      positional, options) ||
         !positional.empty()) {
       usage();
       return 2;
@@ -71,11 +78,36 @@ int main(int argc, char** argv) {
     o.artRoot = optionValue(options, "--art", TESSAROAM_ART_DIR);
     o.resourceRoot = optionValue(options, "--out");
     o.contactSheet = optionValue(options, "--contact-sheet");
+    o.storeUrl = optionValue(options, "--store-url");
+    o.moreGamesUrl = optionValue(options, "--more-games-url");
     if (o.resourceRoot.empty()) {
       usage();
       return 2;
     }
     return assetgen::generateAll(o) ? 0 : 1;
+  }
+  if (args[1] == "scenes" && args.size() == 3) {
+    namespace sc = assetgen::scenes;
+    bool ok = true;
+    const auto& all = sc::allScenes();
+    const int perRow = 7, cellW = sc::kSceneWidth / 2, cellH = sc::kSceneHeight / 2;
+    const int sheetRows = int((all.size() + perRow - 1) / perRow);
+    for (const char* time : {"day", "dusk", "night"}) {
+      // One overview sheet per time of day, beside the full-size pictures.
+      assetgen::draw::Canvas sheet(perRow * cellW, sheetRows * cellH);
+      for (size_t i = 0; i < all.size(); ++i) {
+        sc::SceneParams params;
+        sc::parseTimeOfDay(time, params.time);
+        assetgen::draw::Canvas canvas(sc::kSceneWidth, sc::kSceneHeight);
+        canvas.clear(assetgen::draw::Rgba{1, 1, 1, 1});
+        all[i].draw(canvas, params);
+        ok = canvas.savePng(args[2] + "/" + all[i].name + "_" + time + ".png") && ok;
+        sheet.drawCanvas(canvas, double(int(i) % perRow * cellW), double(int(i) / perRow * cellH),
+                         0.5);
+      }
+      ok = sheet.savePng(args[2] + "/sheet_" + time + ".png") && ok;
+    }
+    return ok ? 0 : 1;
   }
   usage();
   return 2;
