@@ -212,7 +212,7 @@ void AnimationState::advance(TrackEntry* entry, double to) {
 }
 
 void AnimationState::apply(Skeleton& skeleton) const {
-  skeleton.setToSetupPose();
+  skeleton.setBonesToSetupPose();
   for (const Track& t : tracks_) {
     if (t.current) t.current->animation_->apply(skeleton, t.current->getAnimationTime());
   }

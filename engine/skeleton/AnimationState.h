@@ -107,8 +107,11 @@ class AnimationState {
   float getTimeScale() const { return timeScale_; }
 
   void update(float dt);
-  // Resets the skeleton to its setup pose and applies the current entry of every track, in
-  // track order. Call skeleton.updateWorldTransform() afterwards.
+  // Poses the skeleton: bones start from their setup pose, then the current entry of every
+  // track is applied, in track order. Slots keep their colour and attachment unless a timeline
+  // sets them, so an attachment chosen by hand stays until a key changes it (and what the last
+  // animation set stays after clearing; Skeleton::setSlotsToSetupPose() resets it).
+  // Call skeleton.updateWorldTransform() afterwards.
   void apply(Skeleton& skeleton) const;
 
   void setStartListener(TrackEntryListener listener) { onStart_ = std::move(listener); }

@@ -52,8 +52,9 @@ class Skeleton {
   void setBonesToSetupPose();
   void setSlotsToSetupPose();
 
-  // Shows the named attachment in the slot (empty name hides it). Returns false, changing
-  // nothing, when the slot index is out of range or no skin has that attachment for the slot.
+  // Shows the named attachment in the slot (empty name hides it). False when the slot index is
+  // out of range (nothing changes) or when no skin has that attachment for the slot (the slot
+  // then shows nothing).
   bool setAttachment(int slot, const std::string& name);
   // Switches the skin that attachments are looked up in first (the skin "default" is the
   // fallback). Returns false when there is no such skin. Visible attachments are re-resolved.

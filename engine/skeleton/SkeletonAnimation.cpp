@@ -226,6 +226,13 @@ void SkeletonAnimation::setTrackEventListener(TrackEntry* entry,
 
 bool SkeletonAnimation::setSkin(const std::string& name) { return skeleton_->setSkin(name); }
 
+void SkeletonAnimation::setToSetupPose() {
+  skeleton_->setToSetupPose();
+  skeleton_->updateWorldTransform();
+}
+
+void SkeletonAnimation::setSlotsToSetupPose() { skeleton_->setSlotsToSetupPose(); }
+
 bool SkeletonAnimation::setAttachment(const std::string& slot, const std::string& attachment) {
   int index = skeleton_->findSlot(slot);
   return index >= 0 && skeleton_->setAttachment(index, attachment);

@@ -73,6 +73,9 @@ class SkeletonAnimation : public Node {
   // False when the file could not be loaded (the node then shows nothing).
   bool isLoaded() const { return skeleton_->getData() != nullptr; }
   bool setSkin(const std::string& name);
+  // Back to the pose of the file: bones (which every update resets anyway) and slots.
+  void setToSetupPose();
+  void setSlotsToSetupPose();
   // Shows the attachment in the named slot (empty name hides it) until an animation key
   // changes it; false for an unknown slot or attachment.
   bool setAttachment(const std::string& slot, const std::string& attachment);
