@@ -1,0 +1,92 @@
+#include "tests/engine/render/GLTestContext.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace tessaroam::test {
+
+namespace {
+
+SDL_Window* gWindow = nullptr;
+SDL_GLContext gContext = nullptr;
+std::string gError;
+
+void shutdown() {
+  if (gContext) SDL_GL_DeleteContext(gContext);
+  if (gWindow) SDL_DestroyWindow(gWindow);
+  gContext = nullptr;
+  gWindow = nullptr;
+  SDL_Quit();
+}
+
+bool createContext() {
+  gContext = SDL_GL_CreateContext(gWindow);
+  if (!gContext) {
+    gError = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(gWindow, gContext);
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version || std::string(version).rfind("OpenGL ES", 0) != 0) {
+    gError = std::string("not an OpenGL ES context: ") + (version ? version : "(none)");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool GLTestContext::ensure(std::string* error) {
+  if (gContext) return true;
+  if (!gError.empty()) {
+    if (error) *error = gError;
+    return false;
+  }
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    gError = std::string("SDL_Init: ") + SDL_GetError();
+    if (error) *error = gError;
+    return false;
+  }
+  std::atexit(shutdown);
+  // Asked for after SDL_Init and before the window exists, or SDL creates desktop GL.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  gWindow = SDL_CreateWindow("render tests", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                             kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!gWindow) {
+    gError = std::string("SDL_CreateWindow: ") + SDL_GetError();
+    if (error) *error = gError;
+    return false;
+  }
+  if (!createContext()) {
+    if (error) *error = gError;
+    return false;
+  }
+  return true;
+}
+
+std::string GLTestContext::version() {
+  if (!gContext) return {};
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return version ? version : "";
+}
+
+bool GLTestContext::recreate() {
+  if (!gWindow) return false;
+  if (gContext) SDL_GL_DeleteContext(gContext);
+  gContext = nullptr;
+  return createContext();
+}
+
+}  // namespace tessaroam::test

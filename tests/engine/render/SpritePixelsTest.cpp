@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace engine::test {
+namespace {
+
+struct TintCase {
+  const char* name;
+  Color4B texel;  // straight
+  Color3B color;  // node colour
+  std::uint8_t opacity;
+  Color4F background;
+  Color4B expected;  // what the frame shows
+};
+
+class SpriteTint : public GLFixture, public testing::WithParamInterface<TintCase> {};
+
+TEST_P(SpriteTint, ColourAndOpacityReachThePixels) {
+  const TintCase& c = GetParam();
+  auto texture = solidTexture(16, 16, c.texel);
+  Sprite* sprite = Sprite::createWithTexture(texture.get());
+  sprite->setPosition(100.f, 100.f);
+  sprite->setScale(4.f);
+  sprite->setColor(c.color);
+  sprite->setOpacity(c.opacity);
+  scene()->addChild(sprite);
+
+  const Image frame = render(c.background);
+  const Color4B inside = at(frame, 100.f, 100.f);
+  EXPECT_TRUE(near(inside, c.expected, 3)) << str(inside) << " expected " << str(c.expected);
+  const Color4B outside = at(frame, 10.f, 10.f);
+  EXPECT_TRUE(near(outside, Color4B(c.background), 1)) << str(outside);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpriteTint,
+    testing::Values(
+        TintCase{"opaque_white",
+                 {255, 255, 255, 255},
+                 Color3B::WHITE,
+                 255,
+                 {0, 0, 0, 1},
+                 {255, 255, 255, 255}},
+        TintCase{
+            "tinted_red", {255, 255, 255, 255}, {255, 0, 0}, 255, {0, 0, 0, 1}, {255, 0, 0, 255}},
+        TintCase{"half_opacity_over_blue",
+                 {255, 255, 255, 255},
+                 Color3B::WHITE,
+                 128,
+                 {0, 0, 1, 1},
+                 {128, 128, 255, 255}},
+        // A half-transparent texel (premultiplied on upload) over white keeps its hue.
+        TintCase{"translucent_texel",
+                 {255, 0, 0, 128},
+                 Color3B::WHITE,
+                 255,
+                 {1, 1, 1, 1},
+                 {255, 127, 127, 255}},
+        TintCase{"colour_times_texel",
+                 {200, 100, 50, 255},
+                 {128, 255, 255},
+                 255,
+                 {0, 0, 0, 1},
+                 {100, 100, 50, 255}},
+        TintCase{
+            "invisible", {255, 255, 255, 255}, Color3B::WHITE, 0, {0, 1, 0, 1}, {0, 255, 0, 255}}),
+    [](const testing::TestParamInfo<TintCase>& info) { return info.param.name; });
+
+TEST_F(GLFixture, ContextIsOpenGLES) {
+  EXPECT_EQ(tessaroam::test::GLTestContext::version().rfind("OpenGL ES", 0), 0u)
+      << tessaroam::test::GLTestContext::version();
+}
+
+TEST_F(GLFixture, CascadedOpacityOfAParentReachesTheChild) {
+  auto texture = solidTexture(8, 8, Color4B::WHITE);
+  Node* parent = Node::create();
+  parent->setCascadeOpacityEnabled(true);
+  parent->setOpacity(64);
+  Sprite* sprite = Sprite::createWithTexture(texture.get());
+  sprite->setPosition(50.f, 50.f);
+  sprite->setScale(4.f);
+  parent->addChild(sprite);
+  scene()->addChild(parent);
+  const Color4B p = at(render(), 50.f, 50.f);
+  EXPECT_TRUE(near(p, {64, 64, 64, 255}, 3)) << str(p);
+}
+
+TEST_F(GLFixture, MissingImageMakesASpriteThatDrawsNothing) {
+  Sprite* sprite = Sprite::create("no/such/image.png");
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->getTexture(), nullptr);
+  EXPECT_EQ(sprite->getContentSize(), Size::ZERO);
+  sprite->setPosition(100.f, 100.f);
+  sprite->setScale(10.f);
+  scene()->addChild(sprite);
+  const Image frame = render(Color4F{0.f, 0.f, 1.f, 1.f});
+  EXPECT_TRUE(near(at(frame, 100.f, 100.f), {0, 0, 255, 255}, 0));
+  EXPECT_EQ(renderer_->getFrameStats().drawCalls, 0u);
+}
+
+TEST_F(GLFixture, FlipsMirrorTheTexture) {
+  // Left half red, right half green; flipped, green is on the left.
+  std::vector<std::uint8_t> pixels(8 * 4 * 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) {
+      std::uint8_t* p = &pixels[(y * 8 + x) * 4];
+      p[0] = x < 4 ? 255 : 0, p[1] = x < 4 ? 0 : 255, p[2] = 0, p[3] = 255;
+    }
+  RefPtr<Texture2D> texture(Texture2D::createWithData(pixels.data(), 8, 4));
+  texture->setAliasTexParameters();
+  Sprite* plain = Sprite::createWithTexture(texture.get());
+  plain->setPosition(80.f, 100.f);
+  plain->setScale(10.f);
+  Sprite* flipped = Sprite::createWithTexture(texture.get());
+  flipped->setPosition(220.f, 100.f);
+  flipped->setScale(10.f);
+  flipped->setFlippedX(true);
+  scene()->addChild(plain);
+  scene()->addChild(flipped);
+  const Image frame = render();
+  EXPECT_TRUE(near(at(frame, 60.f, 100.f), {255, 0, 0, 255}, 2));
+  EXPECT_TRUE(near(at(frame, 100.f, 100.f), {0, 255, 0, 255}, 2));
+  EXPECT_TRUE(near(at(frame, 200.f, 100.f), {0, 255, 0, 255}, 2));
+  EXPECT_TRUE(near(at(frame, 240.f, 100.f), {255, 0, 0, 255}, 2));
+}
+
+TEST_F(GLFixture, ColorLayerCoversTheWindowWithItsColour) {
+  scene()->addChild(LayerColor::create(Color4B{0, 0, 0, 127}));
+  const Image frame = render(Color4F{1.f, 1.f, 1.f, 1.f});
+  for (auto [x, y] : {std::pair{1.f, 1.f}, {160.f, 240.f}, {318.f, 478.f}})
+    EXPECT_TRUE(near(at(frame, x, y), {128, 128, 128, 255}, 2)) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace engine::test
