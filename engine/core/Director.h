@@ -50,13 +50,17 @@ class Director {
   void setClearColor(const Color4F& color) { clearColor_ = color; }
 
   // ---- scenes ---------------------------------------------------------------------------
+  // The first scene; with one already running (or asked for) it is a replaceScene.
   void runWithScene(Scene* scene);
-  // The new scene takes over at the next frame: the old one exits (and is cleaned up unless the
-  // new one is a transition that still shows it), the new one enters.
+  // The new scene takes over in the next frame, after the scheduler: the old one gets
+  // onExitTransitionDidStart, onExit and cleanup, then the new one onEnter and
+  // onEnterTransitionDidFinish. A TransitionScene still shows the old one, so the old one is
+  // left running; the transition exits and cleans it up when it finishes. When two scenes are
+  // asked for before the switch, the later one wins.
   void replaceScene(Scene* scene);
   Scene* getRunningScene() const { return runningScene_.get(); }
-  // True while a transition is replacing scenes: the outgoing scene must not be cleaned up by
-  // the director, the transition does it.
+  // Whether the scene being replaced is cleaned up (always, as scenes are only replaced); a
+  // transition reads it to clean up its outgoing scene.
   bool isSendCleanupToScene() const { return sendCleanupToScene_; }
 
   // ---- sizes (design points unless said) -------------------------------------------------
@@ -68,7 +72,9 @@ class Director {
   // ---- the loop -------------------------------------------------------------------------
   void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
   double getAnimationInterval() const { return animationInterval_; }
+  // The loop steps frames again, measuring from now (the time spent stopped is not a frame).
   void startAnimation();
+  // The loop only polls events (in the background).
   void stopAnimation();
   bool isAnimating() const { return animating_; }
   void setDisplayStats(bool show) { displayStats_ = show; }
@@ -80,13 +86,18 @@ class Director {
   // The whole frame, with dt in seconds. It does not present: the platform loop swaps the
   // view's buffers after it (so a screenshot can read the finished frame first).
   void stepFrame(float dt);
-  // One iteration of the real loop: polls the view's events, and when animating and the
-  // animation interval has passed on the clock, runs stepFrame with the measured time.
-  // Returns false once the loop should stop.
+  // One iteration of the real loop: when animating and the animation interval has passed on
+  // the clock, runs stepFrame with the measured time (at most MAX_FRAME_DELTA, so a stall does
+  // not fast-forward the game) and swaps the view's buffers; otherwise only polls the view's
+  // events. Returns false once the loop should stop (end() or the window closed); after end()
+  // it also ends the view.
   bool mainLoop();
+  static constexpr double MAX_FRAME_DELTA = 0.25;
+  // The clock the loop measures; the frame timing starts again from its present time.
   void setClock(std::shared_ptr<Clock> clock);
   const Clock& getClock() const { return *clock_; }
 
+  // Frames run so far; during a frame, that frame included (its first frame reads 1).
   std::uint64_t getTotalFrames() const { return totalFrames_; }
   float getDeltaTime() const { return deltaTime_; }
 
@@ -94,6 +105,8 @@ class Director {
   Director();
   ~Director();
   void setNextScene();
+  // Exits and cleans up a scene that stops being shown.
+  void retireScene(Scene* scene);
   void purge();
 
   RefPtr<Scheduler> scheduler_;

@@ -26,6 +26,14 @@ class MainThreadQueue {
     for (auto& fn : batch) fn();
     return batch.size();
   }
+  // Drops what is pending without running it (the Director's teardown).
+  void clear() {
+    std::vector<std::function<void()>> dropped;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      dropped.swap(pending_);
+    }
+  }
   bool empty() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return pending_.empty();

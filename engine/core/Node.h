@@ -37,9 +37,14 @@ using ScheduleCallback = std::function<void(float dt)>;
 // the position is the bottom-left corner).
 //
 // Tree changes during traversal: adding or removing children from inside a callback (schedule,
-// action, touch handler, onEnter/onExit) is allowed. Visits and lifecycle walks iterate over a
-// retained snapshot of the children, so a removed child finishes its current callback safely and
-// is not visited again.
+// action, touch handler, onEnter/onExit) is allowed. Lifecycle walks iterate over a retained
+// snapshot of the children and skip a child that left meanwhile; a node is kept alive while its
+// own schedule or update runs, so removing itself from there finishes safely. draw() must not
+// change the tree (the visit walks the live list).
+//
+// Services: a node uses the scheduler, action manager and event dispatcher of the Director that
+// existed when it was created, and holds a reference to them, so a node that outlives
+// Director::destroyInstance() still tears down safely.
 class Node : public Ref {
  public:
   static constexpr int INVALID_TAG = -1;
@@ -126,13 +131,16 @@ class Node : public Ref {
 
   // ---- lifecycle --------------------------------------------------------------------------
   bool isRunning() const { return running_; }
+  // Whether onEnterTransitionDidFinish ran since the last onEnter.
+  bool isTransitionFinished() const { return transitionFinished_; }
   // The node joined a running scene. Calls the children after itself. Subclasses call the base.
   virtual void onEnter();
   // A transition into the scene finished (or the scene was shown without one).
   virtual void onEnterTransitionDidFinish();
-  // A transition away from the scene started.
+  // A transition away from the scene started (also just before onExit). Children first.
   virtual void onExitTransitionDidStart();
-  // The node leaves the running scene. Calls the children first... see Node.cpp for the order.
+  // The node leaves the running scene. Calls the children first, then stops itself (the reverse
+  // of onEnter). Subclasses call the base.
   virtual void onExit();
   // Drops actions, schedules and event listeners of this node and its subtree for good.
   virtual void cleanup();
@@ -180,7 +188,7 @@ class Node : public Ref {
   void unschedule(const std::string& key);
   bool isScheduled(const std::string& key) const;
   void unscheduleAllCallbacks();
-  // Calls update(dt) every frame, before keyed schedules of lower priority.
+  // Calls update(dt) every frame, before the keyed schedules.
   void scheduleUpdate();
   void unscheduleUpdate();
   // Runs every frame once scheduleUpdate() was called. Do not read the wall clock here: use dt,
@@ -197,7 +205,9 @@ class Node : public Ref {
   std::size_t getNumberOfRunningActions() const;
   std::size_t getNumberOfRunningActionsByTag(int tag) const;
 
-  // Pauses this node's schedules, actions and event listeners (not its children's).
+  // Pauses this node's schedules, actions and event listeners (not its children's) until
+  // resume(). The pause is the node's own: leaving and re-entering a scene keeps it. A node that
+  // is not running is paused anyway.
   virtual void pause();
   virtual void resume();
   bool isPaused() const { return paused_; }
@@ -223,11 +233,21 @@ class Node : public Ref {
   std::uint32_t processParentFlags(const AffineTransform& parentTransform,
                                    std::uint32_t parentFlags);
   const AffineTransform& getCachedWorldTransform() const { return worldTransform_; }
-  void setTransformDirty() { transformDirty_ = true; }
+  void setTransformDirty() { transformDirty_ = transformUpdated_ = true; }
 
  private:
   void insertChild(Node* child, int localZOrder);
-  void detachChild(Node* child, std::size_t index, bool cleanup);
+  void detachChild(Node* child, bool cleanup);
+  void updateCascadeOpacity();
+  void updateCascadeColor();
+  // Schedules, actions and listeners run only while the node is running and not paused.
+  bool servicesPaused() const { return paused_ || !running_; }
+  void pauseServices();
+  void resumeServices();
+
+  Scheduler* scheduler_ = nullptr;
+  ActionManager* actionManager_ = nullptr;
+  EventDispatcher* eventDispatcher_ = nullptr;
 
   Vec2 position_;
   Vec2 anchorPoint_;
@@ -240,6 +260,8 @@ class Node : public Ref {
 
   mutable AffineTransform transform_;
   mutable bool transformDirty_ = true;
+  // The local transform changed since the last visit: the subtree's world transforms are stale.
+  bool transformUpdated_ = true;
   AffineTransform worldTransform_;
   bool contentSizeDirty_ = true;
 
@@ -256,6 +278,7 @@ class Node : public Ref {
 
   bool running_ = false;
   bool paused_ = false;
+  bool transitionFinished_ = false;
 
   std::uint8_t realOpacity_ = 255;
   std::uint8_t displayedOpacity_ = 255;
