@@ -10,6 +10,7 @@ namespace engine {
 AutoreleasePool::AutoreleasePool() { PoolManager::getInstance().push(this); }
 
 AutoreleasePool::~AutoreleasePool() {
+  if (detached_) return;
   clear();
   PoolManager::getInstance().pop(this);
 }
@@ -37,9 +38,22 @@ PoolManager& PoolManager::getInstance() {
 
 PoolManager::PoolManager() { pools_.reserve(8); }
 
+PoolManager::~PoolManager() {
+  // Static destruction: releasing what is still pending could reach singletons that are
+  // already gone, so the base pool is freed without draining it. Anything still in it was
+  // never released by its owner, and leak checkers rightly report it.
+  if (base_) {
+    base_->detached_ = true;
+    delete base_;
+  }
+}
+
 AutoreleasePool* PoolManager::currentPool() {
   // The base pool is created on first use and lives as long as the process.
-  if (pools_.empty()) new AutoreleasePool();
+  if (pools_.empty()) {
+    AutoreleasePool* pool = new AutoreleasePool();
+    if (!base_) base_ = pool;
+  }
   return pools_.back();
 }
 

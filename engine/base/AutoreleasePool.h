@@ -24,8 +24,11 @@ class AutoreleasePool {
   std::size_t size() const { return objects_.size(); }
 
  private:
+  friend class PoolManager;
   std::vector<Ref*> objects_;
   bool clearing_ = false;
+  // The process-wide base pool is freed by the manager at exit without touching the stack.
+  bool detached_ = false;
 };
 
 class PoolManager {
@@ -37,9 +40,11 @@ class PoolManager {
  private:
   friend class AutoreleasePool;
   PoolManager();
+  ~PoolManager();
   void push(AutoreleasePool* pool) { pools_.push_back(pool); }
   void pop(AutoreleasePool* pool);
   std::vector<AutoreleasePool*> pools_;
+  AutoreleasePool* base_ = nullptr;
 };
 
 }  // namespace engine
