@@ -285,6 +285,14 @@ TEST_F(EventDispatcherTest, NodeListenersHearNothingWhileTheNodeIsNotRunningOrPa
       {"dispatcher resume, recursive",
        [&] { dispatcher_->resumeEventListenersForTarget(node, true); },
        {"inner:began", "node:began"}},
+      // The dispatcher's resume does not override the node's own pause.
+      {"inner paused, dispatcher resumes all",
+       [&] {
+         inner->pause();
+         dispatcher_->resumeEventListenersForTarget(node, true);
+       },
+       {"node:began"}},
+      {"inner resumed", [&] { inner->resume(); }, {"inner:began", "node:began"}},
       {"node out of the scene, kept",
        [&] {
          node->retain();
@@ -363,7 +371,9 @@ TEST_F(EventDispatcherTest, ChangesDuringADispatchApplyFromTheNextEvent) {
   EventListenerTouchOneByOne* later = atPriority(2, "later");
   RefPtr<EventListener> self;
   auto* editor = EventListenerTouchOneByOne::create();
-  editor->onTouchBegan = [&](Touch*, Event*) {
+  Touch* claimed = nullptr;
+  editor->onTouchBegan = [&](Touch* touch, Event*) {
+    claimed = touch;
     log_.push_back("editor:began");
     dispatcher_->removeEventListener(later);       // not yet reached: hears nothing
     dispatcher_->removeEventListener(self.get());  // the running one
@@ -378,6 +388,7 @@ TEST_F(EventDispatcherTest, ChangesDuringADispatchApplyFromTheNextEvent) {
   down(1.f, 1.f);
   EXPECT_EQ(take(), (Log{"editor:began"}));
   EXPECT_FALSE(editor->isRegistered());
+  EXPECT_FALSE(editor->isClaimed(claimed));  // its "true" came after it was removed
   up(1.f, 1.f);  // the removed claimer hears nothing of the touch it claimed
   EXPECT_EQ(take(), Log{});
   down(1.f, 1.f);
@@ -419,6 +430,30 @@ TEST_F(EventDispatcherTest, AClaimerSkippedAtTheEndDropsItsClaim) {
   node->resume();
   EXPECT_FALSE(listener->isClaimed(seen));
   EXPECT_EQ(take(), (Log{"node:began"}));
+}
+
+// The platform may hand the dispatcher a new finger at the address of one that died while
+// claimed (a view destroyed with a finger down): the new finger must not inherit the claim.
+TEST_F(EventDispatcherTest, ANewFingerDoesNotInheritAClaimLeftAtItsAddress) {
+  bool claim = true;
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->onTouchBegan = [&](Touch*, Event*) { return claim; };
+  listener->onTouchMoved = [this](Touch*, Event*) { log_.push_back("moved"); };
+  dispatcher_->addEventListenerWithFixedPriority(listener, 1);
+  Touch touch;
+  auto send = [&](EventTouch::EventCode code) {
+    EventTouch event;
+    event.setEventCode(code);
+    event.setTouches({&touch});
+    dispatcher_->dispatchEvent(&event);
+  };
+  send(EventTouch::EventCode::BEGAN);
+  EXPECT_TRUE(listener->isClaimed(&touch));
+  claim = false;
+  send(EventTouch::EventCode::BEGAN);  // no end came for the first finger
+  send(EventTouch::EventCode::MOVED);
+  EXPECT_FALSE(listener->isClaimed(&touch));
+  EXPECT_EQ(take(), Log{});
 }
 
 // ---- registration ---------------------------------------------------------------------------
