@@ -17,7 +17,6 @@ void NullRenderer::onBeginFrame(const Size& designSize, const Color4F& clear) {
 
 void NullRenderer::drawBatch(const Batch& batch, const Vertex* vertices, std::size_t vertexCount,
                              const std::uint16_t* indices, std::size_t indexCount) {
-  (void)indices;
   Record r;
   r.kind = Record::Kind::DRAW;
   r.texture = batch.texture;
@@ -26,7 +25,10 @@ void NullRenderer::drawBatch(const Batch& batch, const Vertex* vertices, std::si
   r.blend = batch.blend;
   r.vertexCount = vertexCount;
   r.indexCount = indexCount;
-  if (keepVertices_) r.vertices.assign(vertices, vertices + vertexCount);
+  if (keepVertices_) {
+    r.vertices.assign(vertices, vertices + vertexCount);
+    r.indices.assign(indices, indices + indexCount);
+  }
   records_.push_back(std::move(r));
 }
 

@@ -24,6 +24,7 @@ class NullRenderer : public Renderer {
     std::size_t indexCount = 0;
     // The drawn vertices (world space), kept for geometry checks.
     std::vector<Vertex> vertices;
+    std::vector<std::uint16_t> indices;
     // STENCIL: 0 off, 1 write, 2 test.
     int stencilMode = 0;
     int stencilLayer = 0;
