@@ -7,8 +7,10 @@
 #include "tools/assetgen/fonts/Fonts.h"
 #include "tools/assetgen/puzzles/PuzzleSource.h"
 #include "tools/assetgen/puzzles/Puzzles.h"
+#include "tools/assetgen/sound/Sounds.h"
 #include "tools/assetgen/util/Log.h"
 #include "tools/assetgen/worldmap/Island.h"
+#include "tools/assetgen/worldmap/WorldMap.h"
 
 // The build defines these once the UI and skeleton generators are written.
 #ifdef ASSETGEN_HAVE_UI
@@ -81,6 +83,13 @@ bool generateAll(const GenerateOptions& options) {
     }
     return writeWorldMapDeco(root, worldmap::cloudLanes(map), waves);
   });
+  step("world map", [&] {
+    std::vector<PuzzleSource> placed;
+    for (const auto& r : records) placed.push_back(r.source);
+    return worldmap::generateWorldMap(root, island, placed);
+  });
+
+  step("sounds", [&] { return sound::generateSounds(root); });
 
 #ifdef ASSETGEN_HAVE_UI
   step("ui images", [&] { return generateUiImages(root); });
