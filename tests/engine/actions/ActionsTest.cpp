@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -225,7 +226,8 @@ TEST_F(ActionsTest, ReversesUndoAndClonesAreIndependent) {
   frames(20);
   EXPECT_TRUE(node_->getPosition().fuzzyEquals({0, 0}, 1e-4f));
 
-  auto* seq = Sequence::create(ScaleBy::create(0.1f, 2.f), Hide::create());
+  // Kept alive across frames: the autorelease pool drains at the end of each one.
+  RefPtr<Sequence> seq(Sequence::create(ScaleBy::create(0.1f, 2.f), Hide::create()));
   node_->runAction(seq->clone());
   frames(10);
   node_->runAction(seq->clone());
