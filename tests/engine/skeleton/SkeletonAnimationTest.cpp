@@ -188,6 +188,7 @@ TEST_F(SkeletonAnimationTest, ScheduledUpdatesDriveTheTracks) {
   director->runWithScene(scene.get());
   SkeletonAnimation* node = load();
   scene->addChild(node);
+  director->stepFrame(0.f);  // the scene enters at the end of its first frame
   int completes = 0;
   node->setCompleteListener([&](TrackEntry*) { ++completes; });
   TrackEntry* entry = node->setAnimation(0, "idle", true);
@@ -201,7 +202,13 @@ TEST_F(SkeletonAnimationTest, ScheduledUpdatesDriveTheTracks) {
   EXPECT_EQ(completes, 6);
 }
 
-TEST_F(SkeletonAnimationTest, CompleteListenerMayRemoveTheNode) {
+// A wave's pattern: when its single play completes it leaves the map, and the map's reference
+// was the last one. Driven by the scheduler, and by a direct update() call.
+class SkeletonRemovesItself : public SkeletonAnimationTest,
+                              public testing::WithParamInterface<bool> {};
+
+TEST_P(SkeletonRemovesItself, FromItsCompleteListener) {
+  const bool scheduled = GetParam();
   RefPtr<Scene> scene = Scene::create();
   director->runWithScene(scene.get());
   load();                    // textures now sit in the cache,
@@ -209,7 +216,7 @@ TEST_F(SkeletonAnimationTest, CompleteListenerMayRemoveTheNode) {
   long before = liveRefCount();
   SkeletonAnimation* node = load();
   scene->addChild(node);
-  director->stepFrame(0.f);  // the pool lets go: only the scene holds the node now
+  director->stepFrame(0.f);  // only the scene holds the node now
   bool ended = false;
   TrackEntry* entry = node->setAnimation(0, "idle", false);
   node->setTrackEndListener(entry, [&](TrackEntry*) { ended = true; });
@@ -217,11 +224,17 @@ TEST_F(SkeletonAnimationTest, CompleteListenerMayRemoveTheNode) {
     node->clearTracks();
     node->removeFromParent();
   });
-  for (int i = 0; i < 60; ++i) director->stepFrame(1.f / 60.f);
+  if (scheduled) {
+    for (int i = 0; i < 60; ++i) director->stepFrame(1.f / 60.f);
+  } else {
+    node->update(1.f);
+  }
   EXPECT_TRUE(ended);
   EXPECT_EQ(scene->getChildrenCount(), 0u);
   EXPECT_EQ(liveRefCount(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(SkeletonAnimation, SkeletonRemovesItself, testing::Bool());
 
 }  // namespace
 }  // namespace engine
