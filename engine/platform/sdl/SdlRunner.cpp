@@ -63,8 +63,8 @@ int runApplication(Application& app, const RunOptions& options,
   } else if (options.frames >= 0) {
     // Scripted run: fixed steps, as fast as the machine goes.
     const float step = static_cast<float>(director->getAnimationInterval());
+    // The frame itself handles the window's events (Director::stepFrame).
     for (int frame = 0; frame < options.frames; ++frame) {
-      view->pollEvents();
       if (view->windowShouldClose() || director->isEndRequested()) break;
       director->stepFrame(step);
       const bool last = frame + 1 == options.frames;
@@ -84,13 +84,14 @@ int runApplication(Application& app, const RunOptions& options,
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!view->windowShouldClose() && !director->isEndRequested()) {
       const Uint64 frameStart = SDL_GetPerformanceCounter();
-      view->pollEvents();
-      if (view->windowShouldClose() || director->isEndRequested()) break;
       if (director->isAnimating()) {
         // A stall (window dragged, machine asleep) must not fast-forward the game.
         const double dt = std::min(0.25, static_cast<double>(frameStart - previous) / frequency);
         director->stepFrame(static_cast<float>(dt));
         view->swapBuffers();
+      } else {
+        // In the background only the window's events are handled, so a restore is noticed.
+        view->pollEvents();
       }
       previous = frameStart;
       waitForNextFrame(frameStart, director->getAnimationInterval());
