@@ -1,6 +1,7 @@
 #include "engine/events/EventDispatcher.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
@@ -49,49 +50,60 @@ struct EventDispatcher::Impl {
 };
 
 // Node-bound listeners go in the reverse of draw order, so the node drawn on top hears first.
-// Only the nodes that carry listeners and their ancestors are walked, so the cost follows the
-// listeners, not the size of the tree; the order is rebuilt for every dispatch, so it can never
-// go stale when the tree changes between events.
+//
+// Each listener's node gets a key: the steps from its root down to it, then a mark for the node
+// itself. Draw order is the lexicographic order of these keys, because a step to a child with a
+// negative z sorts before the node's own mark and a step to any other child after it, and
+// siblings compare by (z, arrival). Sorting keys costs the listeners times the depth of their
+// nodes, whatever the size of the tree, and it is redone for every dispatch, so the order can
+// never go stale when the tree changes between events.
 void EventDispatcher::Impl::appendSceneGraphOrder(const std::vector<EventListener*>& listeners,
                                                   Snapshot& out) {
-  std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
-  std::unordered_set<const Node*> onPath;
-  std::vector<const Node*> roots;
-  for (EventListener* listener : listeners) {
-    const Node* node = listener->getAssociatedNode();
-    byNode[node].push_back(listener);
-    while (node && onPath.insert(node).second) {
-      if (!node->getParent()) roots.push_back(node);
-      node = node->getParent();
+  struct Step {
+    int tier;  // 0: child with z < 0, 1: the node itself, 2: child with z >= 0
+    int z;
+    std::uint64_t arrival;
+    bool operator<(const Step& o) const {
+      if (tier != o.tier) return tier < o.tier;
+      if (z != o.z) return z < o.z;
+      return arrival < o.arrival;
     }
-  }
-  // A running tree (the scene on screen) comes before detached ones, whose listeners are
-  // skipped anyway.
-  std::stable_partition(roots.begin(), roots.end(), [](const Node* n) { return n->isRunning(); });
-
-  std::vector<const Node*> drawOrder;
-  drawOrder.reserve(onPath.size());
-  auto walk = [&](auto&& self, const Node* node) -> void {
-    std::vector<const Node*> relevant;
-    for (const Node* child : node->getChildren())
-      if (onPath.count(child)) relevant.push_back(child);
-    std::stable_sort(relevant.begin(), relevant.end(), [](const Node* a, const Node* b) {
-      if (a->getLocalZOrder() != b->getLocalZOrder())
-        return a->getLocalZOrder() < b->getLocalZOrder();
-      return a->getOrderOfArrival() < b->getOrderOfArrival();
-    });
-    std::size_t i = 0;
-    for (; i < relevant.size() && relevant[i]->getLocalZOrder() < 0; ++i) self(self, relevant[i]);
-    drawOrder.push_back(node);
-    for (; i < relevant.size(); ++i) self(self, relevant[i]);
   };
-  for (const Node* root : roots) walk(walk, root);
-
-  for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
-    auto found = byNode.find(*it);
-    if (found == byNode.end()) continue;
-    for (EventListener* listener : found->second) out.emplace_back(listener);
+  struct Keyed {
+    EventListener* listener;
+    std::size_t begin, end;  // the key, in `steps`
+  };
+  std::vector<Step> steps;
+  std::vector<Keyed> keyed;
+  std::vector<const Node*> roots;
+  keyed.reserve(listeners.size());
+  steps.reserve(listeners.size() * 8);
+  for (EventListener* listener : listeners) {
+    const std::size_t begin = steps.size();
+    const Node* node = listener->getAssociatedNode();
+    steps.push_back({1, 0, 0});
+    for (; node->getParent(); node = node->getParent()) {
+      const int z = node->getLocalZOrder();
+      steps.push_back({z < 0 ? 0 : 2, z, node->getOrderOfArrival()});
+    }
+    // Separate trees: the running one (the scene on screen) first, then the others in the order
+    // they were met; listeners of trees that are not running are skipped anyway.
+    auto root = std::find(roots.begin(), roots.end(), node);
+    if (root == roots.end()) root = roots.insert(roots.end(), node);
+    steps.push_back(
+        {node->isRunning() ? 0 : 1, 0, static_cast<std::uint64_t>(root - roots.begin())});
+    std::reverse(steps.begin() + static_cast<std::ptrdiff_t>(begin), steps.end());
+    keyed.push_back({listener, begin, steps.size()});
   }
+  // Stable: listeners of one node keep their order of registration.
+  std::stable_sort(keyed.begin(), keyed.end(), [&steps](const Keyed& a, const Keyed& b) {
+    // Drawn later hears first.
+    return std::lexicographical_compare(steps.begin() + static_cast<std::ptrdiff_t>(b.begin),
+                                        steps.begin() + static_cast<std::ptrdiff_t>(b.end),
+                                        steps.begin() + static_cast<std::ptrdiff_t>(a.begin),
+                                        steps.begin() + static_cast<std::ptrdiff_t>(a.end));
+  });
+  for (const Keyed& k : keyed) out.emplace_back(k.listener);
 }
 
 Snapshot EventDispatcher::Impl::ordered(const std::string& listenerId, EventListener::Type type,
