@@ -10,6 +10,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -200,6 +202,30 @@ TEST_F(SkeletonAnimationTest, ScheduledUpdatesDriveTheTracks) {
   node->setTimeScale(0.5f);
   for (int i = 0; i < 120; ++i) director->stepFrame(1.f / 60.f);
   EXPECT_EQ(completes, 6);
+}
+
+// The atlas and the sprites share one texture convention (v down, rotated = turned clockwise),
+// which the renderer's pixel tests pin down for sprites: the same region must map alike.
+TEST_F(SkeletonAnimationTest, RegionsMapOntoTheTextureLikeSpritesDo) {
+  auto atlas =
+      Atlas::parse("page p.png 64 32\nregion flat 4 2 20 10\nregion turned 30 1 20 10 rotate\n");
+  ASSERT_TRUE(atlas);
+  std::vector<std::uint8_t> rgba(64 * 32 * 4, 255);
+  RefPtr<Texture2D> texture = Texture2D::createWithData(rgba.data(), 64, 32);
+  for (const AtlasRegion& region : atlas->getRegions()) {
+    Sprite* sprite = Sprite::createWithTexture(
+        texture.get(),
+        Rect(float(region.x), float(region.y), float(region.width), float(region.height)),
+        region.rotated);
+    const Quad& quad = sprite->getQuad();
+    Vec2 uv[4];  // bottom-left, bottom-right, top-right, top-left
+    region.getUVs(atlas->getPages()[0], uv);
+    const Vertex* corners[4] = {&quad.bl, &quad.br, &quad.tr, &quad.tl};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(uv[i].x, corners[i]->u, 1e-6f) << region.name << " corner " << i;
+      EXPECT_NEAR(uv[i].y, corners[i]->v, 1e-6f) << region.name << " corner " << i;
+    }
+  }
 }
 
 // A wave's pattern: when its single play completes it leaves the map, and the map's reference
