@@ -8,6 +8,7 @@
 #include "tools/assetgen/puzzles/PuzzleSource.h"
 #include "tools/assetgen/puzzles/Puzzles.h"
 #include "tools/assetgen/sound/Sounds.h"
+#include "tools/assetgen/util/Files.h"
 #include "tools/assetgen/util/Log.h"
 #include "tools/assetgen/worldmap/Island.h"
 #include "tools/assetgen/worldmap/WorldMap.h"
@@ -90,6 +91,12 @@ bool generateAll(const GenerateOptions& options) {
   });
 
   step("sounds", [&] { return sound::generateSounds(root); });
+  step("shaders", [&] {
+    // Kept as text beside the other sources; shipped unchanged.
+    bool copied =
+        copyFile(art / "shaders/example_GreyScale.fsh", root / "shaders/example_GreyScale.fsh");
+    return report(copied, "cannot copy art/shaders/example_GreyScale.fsh");
+  });
 
 #ifdef ASSETGEN_HAVE_UI
   step("ui images", [&] { return generateUiImages(root); });
@@ -100,7 +107,8 @@ bool generateAll(const GenerateOptions& options) {
   if (!options.contactSheet.empty()) {
     std::vector<SheetPuzzle> sheetPuzzles;
     for (const auto& r : records) {
-      sheetPuzzles.push_back({r.source.id, r.source.rows, r.source.columns, r.tileGroups});
+      sheetPuzzles.push_back(
+          {r.source.id, r.source.rows, r.source.columns, r.source.x, r.source.y, r.tileGroups});
     }
     step("contact sheet",
          [&] { return writeContactSheet(root, options.contactSheet, sheetPuzzles); });

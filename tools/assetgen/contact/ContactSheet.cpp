@@ -31,6 +31,7 @@ constexpr const char* kHeaderFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans
 struct Entry {
   std::string label;
   Canvas image;
+  bool wide = false;  // takes a whole row, shown large
 };
 
 bool isTile(const std::filesystem::path& p) {
@@ -91,6 +92,33 @@ void checkerboard(cairo_t* cr, double x, double y, double w, double h) {
   cairo_restore(cr);
 }
 
+// The map as the game stacks it, at the pictures' own resolution (half the map's points).
+std::optional<Canvas> composeMap(const std::filesystem::path& root,
+                                 const std::vector<SheetPuzzle>& puzzles) {
+  const auto dir = root / "content/world_map";
+  auto sea = Canvas::loadPng(dir / "main_map_wave.png");
+  auto island = Canvas::loadPng(dir / "main_map.png");
+  if (!sea || !island) return std::nullopt;
+  Canvas out(island->width(), island->height());
+  out.clear(palette::kSea);
+  out.drawCanvas(*sea, 0, 0);
+  out.drawCanvas(*island, 0, 0);
+  cairo_t* cr = out.cr();
+  const double scale = 2;  // map points per picture pixel
+  for (const auto& p : puzzles) {
+    double cx = p.x / scale, cy = (island->height() * scale - p.y) / scale;
+    // A marker is a 60-point picture in a 2-point white and 2-point black frame.
+    cairo_rectangle(cr, cx - 17, cy - 17, 34, 34);
+    draw::fill(cr, Rgba{0, 0, 0, 1});
+    cairo_rectangle(cr, cx - 16, cy - 16, 32, 32);
+    draw::fill(cr, Rgba{1, 1, 1, 1});
+    if (auto thumb = Canvas::loadPng(root / "content/puzzle" / p.id / (p.id + "_world_map.png"))) {
+      out.drawCanvasInto(*thumb, cx - 15, cy - 15, 30, 30);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool writeContactSheet(const std::filesystem::path& root, const std::filesystem::path& output,
@@ -105,6 +133,10 @@ bool writeContactSheet(const std::filesystem::path& root, const std::filesystem:
           {p.id + " " + std::to_string(p.rows) + "x" + std::to_string(p.columns),
            std::move(*picture)});
     }
+  }
+  if (auto map = composeMap(root, puzzles)) {
+    sections["content/world_map (composed, markers at their places)"].push_back(
+        {"sea + main_map_wave + main_map + markers", std::move(*map), true});
   }
   std::vector<std::filesystem::path> files;
   for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
@@ -130,12 +162,21 @@ bool writeContactSheet(const std::filesystem::path& root, const std::filesystem:
     sections[folder].push_back({rel.filename().string() + size, std::move(*image)});
   }
 
+  const int width = kMargin + kColumns * (kCell + kMargin);
+  const int wideSide = width - 2 * kMargin;
   int height = kMargin;
   for (const auto& [name, entries] : sections) {
-    int rows = int((entries.size() + kColumns - 1) / kColumns);
+    size_t small = 0;
+    for (const auto& e : entries) {
+      if (e.wide) {
+        height += wideSide * e.image.height() / std::max(1, e.image.width()) + kLabel + kMargin;
+      } else {
+        ++small;
+      }
+    }
+    int rows = int((small + kColumns - 1) / kColumns);
     height += kHeader + rows * (kCell + kLabel + kMargin);
   }
-  const int width = kMargin + kColumns * (kCell + kMargin);
   Canvas sheet(width, height);
   cairo_t* cr = sheet.cr();
   sheet.clear(Rgba::hex(0xfbf8f2));
@@ -151,8 +192,18 @@ bool writeContactSheet(const std::filesystem::path& root, const std::filesystem:
   for (const auto& [name, entries] : sections) {
     draw::drawText(cr, header, name, kMargin, y + kHeader / 2.0);
     y += kHeader;
-    for (size_t i = 0; i < entries.size(); ++i) {
-      const auto& e = entries[i];
+    size_t placed = 0;
+    for (const auto& e : entries) {
+      if (!e.wide) continue;
+      int h = wideSide * e.image.height() / std::max(1, e.image.width());
+      sheet.drawCanvasInto(e.image, kMargin, y, wideSide, h);
+      draw::drawText(cr, label, e.label, width / 2.0, y + h + kLabel / 2.0);
+      y += h + kLabel + kMargin;
+      ++count;
+    }
+    for (const auto& e : entries) {
+      if (e.wide) continue;
+      size_t i = placed++;
       int col = int(i % kColumns);
       if (i > 0 && col == 0) y += kCell + kLabel + kMargin;
       double x0 = kMargin + col * (kCell + kMargin);
@@ -167,7 +218,7 @@ bool writeContactSheet(const std::filesystem::path& root, const std::filesystem:
       draw::drawText(cr, l, e.label, x0 + kCell / 2.0, y + kCell + kLabel / 2.0);
       ++count;
     }
-    if (!entries.empty()) y += kCell + kLabel + kMargin;
+    if (placed > 0) y += kCell + kLabel + kMargin;
   }
   if (!sheet.savePng(output)) {
     failure("contact sheet: cannot write %s", output.c_str());
