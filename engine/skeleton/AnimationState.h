@@ -26,9 +26,26 @@ struct SkeletonEvent {
 using TrackEntryListener = std::function<void(TrackEntry* entry)>;
 using TrackEventListener = std::function<void(TrackEntry* entry, const SkeletonEvent& event)>;
 
+// The notifications an entry gives. Each entry has its own set, and the state one set that
+// hears every entry.
+class TrackListeners {
+ public:
+  void setStartListener(TrackEntryListener listener) { onStart_ = std::move(listener); }
+  void setInterruptListener(TrackEntryListener listener) { onInterrupt_ = std::move(listener); }
+  void setEndListener(TrackEntryListener listener) { onEnd_ = std::move(listener); }
+  void setCompleteListener(TrackEntryListener listener) { onComplete_ = std::move(listener); }
+  void setDisposeListener(TrackEntryListener listener) { onDispose_ = std::move(listener); }
+  void setEventListener(TrackEventListener listener) { onEvent_ = std::move(listener); }
+
+ protected:
+  friend class AnimationState;
+  TrackEntryListener onStart_, onInterrupt_, onEnd_, onComplete_, onDispose_;
+  TrackEventListener onEvent_;
+};
+
 // One animation set or queued on a track. The state owns it: the pointer stays valid until the
 // entry's dispose notification has been delivered, and must not be used afterwards.
-class TrackEntry {
+class TrackEntry : public TrackListeners {
  public:
   int getTrackIndex() const { return track_; }
   const Animation* getAnimation() const { return animation_; }
@@ -42,13 +59,6 @@ class TrackEntry {
   float getAnimationTime() const;
   // Number of complete notifications so far (loops finished, or 1 once a single play ended).
   int getCompletedCount() const { return completed_; }
-
-  void setStartListener(TrackEntryListener listener) { onStart_ = std::move(listener); }
-  void setInterruptListener(TrackEntryListener listener) { onInterrupt_ = std::move(listener); }
-  void setEndListener(TrackEntryListener listener) { onEnd_ = std::move(listener); }
-  void setCompleteListener(TrackEntryListener listener) { onComplete_ = std::move(listener); }
-  void setDisposeListener(TrackEntryListener listener) { onDispose_ = std::move(listener); }
-  void setEventListener(TrackEventListener listener) { onEvent_ = std::move(listener); }
 
  private:
   friend class AnimationState;
@@ -64,9 +74,6 @@ class TrackEntry {
   double startAt_ = 0.0;       // queued: predecessor's track time at which this one starts
   double waited_ = 0.0;        // queued on an empty track: time waited so far
   int completed_ = 0;
-
-  TrackEntryListener onStart_, onInterrupt_, onEnd_, onComplete_, onDispose_;
-  TrackEventListener onEvent_;
 };
 
 // Plays animations on numbered tracks and poses a skeleton from them.
@@ -87,7 +94,7 @@ class TrackEntry {
 // - Notifications are delivered at the end of update(), clearTrack() and clearTracks(), never
 //   from inside setAnimation / addAnimation, so listeners set on the returned entry see its
 //   start. Listeners may call any method of the state, except destroying it.
-class AnimationState {
+class AnimationState : public TrackListeners {
  public:
   explicit AnimationState(std::shared_ptr<const SkeletonData> data);
   ~AnimationState();
@@ -113,13 +120,6 @@ class AnimationState {
   // animation set stays after clearing; Skeleton::setSlotsToSetupPose() resets it).
   // Call skeleton.updateWorldTransform() afterwards.
   void apply(Skeleton& skeleton) const;
-
-  void setStartListener(TrackEntryListener listener) { onStart_ = std::move(listener); }
-  void setInterruptListener(TrackEntryListener listener) { onInterrupt_ = std::move(listener); }
-  void setEndListener(TrackEntryListener listener) { onEnd_ = std::move(listener); }
-  void setCompleteListener(TrackEntryListener listener) { onComplete_ = std::move(listener); }
-  void setDisposeListener(TrackEntryListener listener) { onDispose_ = std::move(listener); }
-  void setEventListener(TrackEventListener listener) { onEvent_ = std::move(listener); }
 
  private:
   enum class Notice { Start, Interrupt, End, Complete, Dispose, Event };
@@ -151,9 +151,6 @@ class AnimationState {
   std::vector<Pending> pending_;
   bool delivering_ = false;
   float timeScale_ = 1.f;
-
-  TrackEntryListener onStart_, onInterrupt_, onEnd_, onComplete_, onDispose_;
-  TrackEventListener onEvent_;
 };
 
 }  // namespace engine
