@@ -2,24 +2,21 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/core/DebugLog.h"
+#include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TransitionScene.h"
 #include "engine/events/Touch.h"
 
 namespace engine {
 
 namespace {
-
-#ifndef NDEBUG
-void debugLog(const char* message) { std::fprintf(stderr, "EventDispatcher: %s\n", message); }
-#else
-void debugLog(const char*) {}
-#endif
 
 // Listeners taking part in one dispatch, retained so that a listener removed (and released by
 // the dispatcher) from inside a callback stays alive until the dispatch is over.
@@ -34,7 +31,20 @@ struct EventDispatcher::Impl {
   std::unordered_map<std::string, std::vector<RefPtr<EventListener>>> byId;
   std::size_t count = 0;
 
-  void add(EventListener* listener) {
+  void add(EventListener* listener, Node* node, int priority) {
+    if (!listener) return;
+    if (listener->isRegistered()) {
+      detail::debugWarn("listener registered twice; remove it first or create a second listener");
+      return;
+    }
+    if (!listener->checkAvailable()) {
+      detail::debugWarn("listener without the callbacks it needs; set them before registering");
+      return;
+    }
+    listener->node_ = node;
+    listener->fixedPriority_ = priority;
+    listener->paused_ = false;
+    listener->registered_ = true;
     byId[listener->getListenerId()].emplace_back(listener);
     ++count;
   }
@@ -73,9 +83,19 @@ void EventDispatcher::Impl::appendSceneGraphOrder(const std::vector<EventListene
     EventListener* listener;
     std::size_t begin, end;  // the key, in `steps`
   };
+  // Separate trees in draw order. While a transition runs, the outgoing and incoming scenes are
+  // trees of their own drawn under the transition (the incoming one above the outgoing one);
+  // trees that are not on screen come first, i.e. last to hear, and are skipped anyway.
+  const Scene* running = Director::getInstance()->getRunningScene();
+  const auto* transition = dynamic_cast<const TransitionScene*>(running);
+  auto rootRank = [running, transition](const Node* root) {
+    if (root == running) return 3;
+    if (transition && root == transition->getInScene()) return 2;
+    if (transition && root == transition->getOutScene()) return 1;
+    return 0;
+  };
   std::vector<Step> steps;
   std::vector<Keyed> keyed;
-  std::vector<const Node*> roots;
   keyed.reserve(listeners.size());
   steps.reserve(listeners.size() * 8);
   for (EventListener* listener : listeners) {
@@ -86,12 +106,7 @@ void EventDispatcher::Impl::appendSceneGraphOrder(const std::vector<EventListene
       const int z = node->getLocalZOrder();
       steps.push_back({z < 0 ? 0 : 2, z, node->getOrderOfArrival()});
     }
-    // Separate trees: the running one (the scene on screen) first, then the others in the order
-    // they were met; listeners of trees that are not running are skipped anyway.
-    auto root = std::find(roots.begin(), roots.end(), node);
-    if (root == roots.end()) root = roots.insert(roots.end(), node);
-    steps.push_back(
-        {node->isRunning() ? 0 : 1, 0, static_cast<std::uint64_t>(root - roots.begin())});
+    steps.push_back({0, rootRank(node), 0});
     std::reverse(steps.begin() + static_cast<std::ptrdiff_t>(begin), steps.end());
     keyed.push_back({listener, begin, steps.size()});
   }
@@ -152,44 +167,23 @@ EventDispatcher::EventDispatcher() : impl_(std::make_unique<Impl>()) {}
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-  if (!listener || !node) {
-    debugLog("scene-graph listener needs a listener and a node; nothing was registered");
+  if (!node) {
+    detail::debugWarn(
+        "addEventListenerWithSceneGraphPriority: no node given; bind the listener to a node or "
+        "use a fixed priority");
     return;
   }
-  if (listener->isRegistered()) {
-    debugLog("listener is already registered; create a new listener for a second registration");
-    return;
-  }
-  if (!listener->checkAvailable()) {
-    debugLog("listener has no callback set; set its callbacks before registering it");
-    return;
-  }
-  listener->node_ = node;
-  listener->fixedPriority_ = 0;
-  listener->paused_ = false;
-  listener->registered_ = true;
-  impl_->add(listener);
+  impl_->add(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
-  if (!listener) return;
   if (priority == 0) {
-    debugLog("fixed priority 0 is the scene graph's; use a negative or positive priority");
+    detail::debugWarn(
+        "addEventListenerWithFixedPriority: 0 is the scene graph's place; use a negative or "
+        "positive priority");
     return;
   }
-  if (listener->isRegistered()) {
-    debugLog("listener is already registered; create a new listener for a second registration");
-    return;
-  }
-  if (!listener->checkAvailable()) {
-    debugLog("listener has no callback set; set its callbacks before registering it");
-    return;
-  }
-  listener->node_ = nullptr;
-  listener->fixedPriority_ = priority;
-  listener->paused_ = false;
-  listener->registered_ = true;
-  impl_->add(listener);
+  impl_->add(listener, nullptr, priority);
 }
 
 EventListenerCustom* EventDispatcher::addCustomEventListener(

@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TransitionScene.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/platform/GLView.h"
@@ -245,6 +246,22 @@ TEST_F(EventDispatcherTest, OrderFollowsTheTreeAfterItChanges) {
   b->release();
   down(1.f, 1.f);
   EXPECT_EQ(take(), (Log{"b:began", "a:began"}));
+}
+
+// During a transition the two scenes are separate trees, drawn outgoing, incoming, then the
+// transition's own children.
+TEST_F(EventDispatcherTest, DuringATransitionTheIncomingSceneHearsBeforeTheOutgoingOne) {
+  onNode(child(scene_), "outgoing", false);
+  Scene* incoming = Scene::create();
+  onNode(child(incoming), "incoming", false);
+  TransitionScene* transition = TransitionScene::create(1.f, incoming);
+  onNode(child(transition), "cover", false);
+  director_->replaceScene(transition);
+  director_->stepFrame(0.f);
+  ASSERT_EQ(director_->getRunningScene(), transition);
+  ASSERT_TRUE(scene_->isRunning());
+  down(1.f, 1.f);
+  EXPECT_EQ(take(), (Log{"cover:began", "incoming:began", "outgoing:began"}));
 }
 
 TEST_F(EventDispatcherTest, ListenersOnOneNodeKeepRegistrationOrder) {
