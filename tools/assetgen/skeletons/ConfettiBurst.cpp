@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kLoop = 2.8;  // one burst per loop
-constexpr int kPieces = 46;
+constexpr int kPieces = 64;
 constexpr double kGravity = 820;   // points per second², downwards
 constexpr double kDragTime = 0.3;  // velocity falls by e every 0.3 s: floaty paper
 constexpr double kStep = 0.1;      // key spacing of the flight path
@@ -40,30 +40,30 @@ const std::array<Paint, 6> kPaints = {{{"red", pal::kRed},
 draw::Canvas pieceImage(Shape shape, const draw::Rgba& c) {
   switch (shape) {
     case Shape::Strip: {
-      draw::Canvas img(16, 26);
-      draw::roundedRectPath(img.cr(), 2, 2, 12, 22, 3);
-      draw::fillVertical(img.cr(), 2, 24, c.lighter(0.25), c.darker(0.1));
+      draw::Canvas img(18, 30);
+      draw::roundedRectPath(img.cr(), 2, 2, 14, 26, 3);
+      draw::fillVertical(img.cr(), 2, 28, c.lighter(0.25), c.darker(0.1));
       return img;
     }
     case Shape::Dot: {
-      draw::Canvas img(20, 20);
-      draw::circlePath(img.cr(), 10, 10, 8);
-      draw::fillVertical(img.cr(), 2, 18, c.lighter(0.3), c.darker(0.1));
+      draw::Canvas img(24, 24);
+      draw::circlePath(img.cr(), 12, 12, 10);
+      draw::fillVertical(img.cr(), 2, 22, c.lighter(0.3), c.darker(0.1));
       return img;
     }
     case Shape::Star: {
-      draw::Canvas img(28, 28);
-      draw::starPath(img.cr(), 14, 15, 12, 5.5, 5, 0.3);
-      draw::fillVertical(img.cr(), 2, 26, c.lighter(0.35), c);
+      draw::Canvas img(34, 34);
+      draw::starPath(img.cr(), 17, 18, 15, 7, 5, 0.3);
+      draw::fillVertical(img.cr(), 2, 32, c.lighter(0.35), c);
       return img;
     }
     case Shape::Curl: {
-      draw::Canvas img(18, 36);
+      draw::Canvas img(22, 44);
       cairo_t* cr = img.cr();
-      cairo_move_to(cr, 9, 3);
-      cairo_curve_to(cr, 17, 10, 1, 16, 9, 22);
-      cairo_curve_to(cr, 15, 27, 5, 30, 9, 33);
-      draw::stroke(cr, c, 5);
+      cairo_move_to(cr, 11, 4);
+      cairo_curve_to(cr, 21, 12, 1, 20, 11, 27);
+      cairo_curve_to(cr, 18, 33, 6, 36, 11, 40);
+      draw::stroke(cr, c, 6);
       return img;
     }
   }

@@ -1,7 +1,7 @@
 #include "tools/assetgen/skeletons/SkeletonBuilder.h"
 
-#include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@ namespace assetgen::skel {
 
 namespace {
 
-using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
 // Rounds to 1/1000 and writes whole numbers as integers: short, stable text, no "-0".
 void number(Writer& w, double v) {
@@ -155,7 +155,6 @@ AnimationBuilder& SkeletonBuilder::animation(const std::string& name) {
 std::string SkeletonBuilder::json() const {
   rapidjson::StringBuffer buffer;
   Writer w(buffer);
-  w.SetIndent(' ', 1);
   w.StartObject();
   member(w, "version", 1);
 

@@ -10,7 +10,8 @@
 // Builds skeleton files and their atlases in the engine's format (engine/skeleton/FORMAT.md):
 // bones, slots, region attachments of the default skin, and animations with translate, rotate,
 // scale, colour and attachment keys. Values are rounded to 1/1000 when written, so the same
-// animation always gives the same text.
+// animation always gives the same text; the text is compact, because the game parses the
+// confetti's several thousand keys in the middle of a frame.
 namespace assetgen::skel {
 
 // How a key eases towards the next one.

@@ -70,17 +70,18 @@ draw::Canvas sparkleImage() {
 }
 
 draw::Canvas taglineImage(const ui::UiFonts& fonts) {
-  draw::Canvas canvas(300, 56);
+  draw::Canvas canvas(340, 56);
+  cairo_t* cr = canvas.cr();
   ui::Caption c;
   c.font = fonts.sabo;
   c.size = 34;
   c.fill = pal::kInkSoft;
   c.letterSpacing = 16;
-  ui::caption(canvas.cr(), c, kTagline, 150, 28, 290);
+  double width = ui::caption(cr, c, kTagline, 170, 28, 240);
   // Thin rules either side of the word.
-  cairo_t* cr = canvas.cr();
-  for (double x : {8.0, 248.0}) {
-    cairo_rectangle(cr, x, 26, 44, 4);
+  for (double side : {-1.0, 1.0}) {
+    double inner = 170 + side * (width / 2 + 14);
+    cairo_rectangle(cr, side < 0 ? inner - 40 : inner, 26, 40, 4);
     draw::fill(cr, pal::kOrange);
   }
   return canvas;
@@ -115,7 +116,7 @@ SkeletonFiles buildLogoSkeleton(const ui::UiFonts& fonts) {
   sk.bone("ring", "root", 0, kEmblemY);
   sk.bone("sparkle", "emblem", 56, 66);
   sk.bone("tagline", "root", 0, kTaglineY);
-  const double gap = -2;
+  const double gap = 5;
   double total = gap * double(word.size() - 1);
   for (double w : widths) total += w;
   double x = -total / 2;
