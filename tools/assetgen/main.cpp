@@ -2,15 +2,16 @@
 //
 //   assetgen generate --art DIR --out DIR [--contact-sheet FILE] [--store-url URL]
 //            [--more-games-url URL]
-//   assetgen scenes DIR     (every picture recipe at every time of day, to choose from)
 //   assetgen add-puzzle PICTURE --grid RxC --name NAME [--subtitle TEXT]
 //            [--type normal|view_ads|coming_soon] [--unlock-cost N] [--id ID] [--art DIR]
+//   assetgen scenes DIR     (every picture recipe at every time of day, to choose from)
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "tools/assetgen/Generate.h"
+#include "tools/assetgen/importer/AddPuzzle.h"
 #include "tools/assetgen/puzzles/scenes/Scenes.h"
 
 namespace {
@@ -20,10 +21,10 @@ void usage() {
                "usage:\n"
                "  assetgen generate --art DIR --out DIR [--contact-sheet FILE]\n"
                "           [--store-url URL] [--more-games-url URL]\n"
-               "  assetgen scenes DIR\n"
                "  assetgen add-puzzle PICTURE --grid RxC --name NAME [--subtitle TEXT]\n"
                "           [--type normal|view_ads|coming_soon] [--unlock-cost N] [--id ID]\n"
-               "           [--art DIR]\n");
+               "           [--art DIR]\n"
+               "  assetgen scenes DIR\n");
 }
 
 // Finds "--name value" pairs; returns false on an option without its value or an unknown one.
@@ -85,6 +86,28 @@ int main(int argc, char** argv) {
       return 2;
     }
     return assetgen::generateAll(o) ? 0 : 1;
+  }
+  if (args[1] == "add-puzzle") {
+    if (!parseOptions(
+            args, 2, {"--grid", "--name", "--subtitle", "--type", "--unlock-cost", "--id", "--art"},
+            positional, options) ||
+        positional.size() != 1) {
+      usage();
+      return 2;
+    }
+    assetgen::AddPuzzleRequest r;
+    r.picture = positional[0];
+    r.grid = optionValue(options, "--grid");
+    r.name = optionValue(options, "--name");
+    r.subtitle = optionValue(options, "--subtitle");
+    r.type = optionValue(options, "--type", "normal");
+    r.unlockCost = optionValue(options, "--unlock-cost");
+    r.id = optionValue(options, "--id");
+    r.artRoot = optionValue(options, "--art", TESSAROAM_ART_DIR);
+    std::string message;
+    bool ok = assetgen::addPuzzle(r, message);
+    std::fprintf(ok ? stdout : stderr, "assetgen: %s\n", message.c_str());
+    return ok ? 0 : 1;
   }
   if (args[1] == "scenes" && args.size() == 3) {
     namespace sc = assetgen::scenes;

@@ -24,6 +24,8 @@ using draw::Random;
 using draw::Rgba;
 namespace p = palette;
 constexpr double kPi = 3.14159265358979323846;
+// Markers further apart than this (map points) are not joined by the trail.
+constexpr double kTrailLink = 260;
 
 // Map points (origin lower left, y up) to picture pixels (origin top left, y down).
 struct ToPicture {
@@ -196,17 +198,30 @@ void drawIsland(Canvas& canvas, const Island& island, const std::vector<PuzzleSo
     const double r0 = island.coastRadius(a0) - 10;
     trail.push_back(to(island.centerX() + r0 * std::cos(a0), island.centerY() + r0 * std::sin(a0)));
     for (const auto& m : markers) trail.push_back(to(m));
-    cairo_new_path(cr);
-    draw::smoothOpenPath(cr, trail, 0.6);
-    draw::setColor(cr, p::kWoodDark.withAlpha(0.35));
-    cairo_set_line_width(cr, 9);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
-    draw::smoothOpenPath(cr, trail, 0.6);
-    const double dashes[] = {7, 7};
-    cairo_set_dash(cr, dashes, 2, 0);
-    draw::stroke(cr, p::kCream, 5);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    // The trail only links neighbours: a puzzle placed later on a free spot far away (see
+    // add-puzzle) stands on its own instead of dragging a line across the island.
+    std::vector<std::vector<Point>> runs(1);
+    for (size_t i = 0; i < trail.size(); ++i) {
+      if (i > 0 && std::hypot(trail[i].x - trail[i - 1].x, trail[i].y - trail[i - 1].y) >
+                       kTrailLink / kMapPictureScale) {
+        runs.emplace_back();
+      }
+      runs.back().push_back(trail[i]);
+    }
+    for (const auto& run : runs) {
+      if (run.size() < 2) continue;
+      cairo_new_path(cr);
+      draw::smoothOpenPath(cr, run, 0.6);
+      draw::setColor(cr, p::kWoodDark.withAlpha(0.35));
+      cairo_set_line_width(cr, 9);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_stroke(cr);
+      draw::smoothOpenPath(cr, run, 0.6);
+      const double dashes[] = {7, 7};
+      cairo_set_dash(cr, dashes, 2, 0);
+      draw::stroke(cr, p::kCream, 5);
+      cairo_set_dash(cr, nullptr, 0, 0);
+    }
     // The harbour where the trail starts: a jetty and a boat.
     Point h = trail.front();
     Point out = to(island.centerX() + (r0 + 70) * std::cos(a0),
