@@ -1,0 +1,94 @@
+#include "data/ContentResourceHelper.h"
+
+#include <cstdio>
+
+#include "app/GameConstants.h"
+#include "data/Database.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/render/TextureCache.h"
+#include "quillox/utils/Log.h"
+#include "quillox/utils/QXStringUtils.h"
+#include "quillox/utils/QXSystemUtils.h"
+
+namespace {
+
+ContentResourceHelper* gInstance = nullptr;
+
+template <typename... Args>
+std::string format(const char* pattern, Args... args) {
+  const int size = std::snprintf(nullptr, 0, pattern, args...);
+  if (size <= 0) return {};
+  std::string out(static_cast<std::size_t>(size) + 1, '\0');
+  std::snprintf(out.data(), out.size(), pattern, args...);
+  out.resize(static_cast<std::size_t>(size));
+  return out;
+}
+
+}  // namespace
+
+ContentResourceHelper* ContentResourceHelper::getInstance() {
+  if (!gInstance) gInstance = new ContentResourceHelper();
+  return gInstance;
+}
+
+void ContentResourceHelper::destroyInstance() {
+  delete gInstance;
+  gInstance = nullptr;
+}
+
+std::string ContentResourceHelper::getPuzzleThumbnailImage(const PuzzleData& data,
+                                                           PuzzleThumbnailType type) const {
+  switch (type) {
+    case THUMB:
+      return getPuzzleThumbnailImage(data, std::string("thumb"));
+    case WORLD_MAP:
+      return getPuzzleThumbnailImage(data, std::string("world_map"));
+  }
+  return {};
+}
+
+std::string ContentResourceHelper::getPuzzleThumbnailImage(const PuzzleData& data,
+                                                           const std::string& suffix) const {
+  return DIR_CONTENT_PUZZLE +
+         format("%s/%s_%s.png", data.puzzleId.c_str(), data.puzzleId.c_str(), suffix.c_str());
+}
+
+std::string ContentResourceHelper::getPuzzleTileImage(const PuzzleData& data, int n) const {
+  return DIR_CONTENT_PUZZLE +
+         format("%s/%s_tile_%03d.png", data.puzzleId.c_str(), data.puzzleId.c_str(), n);
+}
+
+void ContentResourceHelper::preload() {
+  const double start = QXSystemUtils::getCurrentTimeSeconds();
+  auto* cache = engine::TextureCache::getInstance();
+  // The main scene opens on these two, so they must be ready before the splash hands over.
+  cache->addImage(DIR_CONTENT_WORLD_MAP + "main_map.png");
+  cache->addImage(DIR_CONTENT_WORLD_MAP + "main_map_wave.png");
+  for (const char* name : {"coming_soon.png", "wave.png", "cloud.png"})
+    cache->addImageAsync(DIR_CONTENT_WORLD_MAP + name, nullptr);
+  for (const auto& data : Database::getPuzzles())
+    cache->addImageAsync(getPuzzleThumbnailImage(data, WORLD_MAP), nullptr);
+  quillox::Log::d("ContentResourceHelper::preload time: %f",
+                  QXSystemUtils::getCurrentTimeSeconds() - start);
+}
+
+void ContentResourceHelper::removePuzzleTexture(const PuzzleData& data) {
+  auto* cache = engine::TextureCache::getInstance();
+  cache->removeTextureForKey(getPuzzleThumbnailImage(data, THUMB));
+  const int tiles = data.rows * data.columns;
+  for (int n = 1; n <= tiles; ++n) cache->removeTextureForKey(getPuzzleTileImage(data, n));
+}
+
+void ResourceHelper::preload() {
+  auto* player = engine::AudioPlayer::getInstance();
+  if (!player) return;
+  for (const std::string* sound : {&SOUND_BGM_MAIN, &SOUND_BGM_GAME, &SOUND_CLICK})
+    player->preload(*sound, nullptr);
+}
+
+std::string ResourceHelper::getLocalizedImage(const std::string& name) {
+  const std::string language =
+      engine::PlatformServices::get().getCurrentLanguageCode() == "ko" ? "ko" : "en";
+  return QXStringUtils::replaceAll(name, ".png", "_" + language + ".png");
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "data/PuzzleData.h"
+
+// Which thumbnail of a puzzle: THUMB in the puzzle view and the popups, WORLD_MAP on its map
+// marker. Any other value names no picture.
+enum PuzzleThumbnailType : int { THUMB = 0, WORLD_MAP = 1 };
+
+// A puzzle's pictures live in "content/puzzle/<id>/": "<id>_thumb.png", "<id>_world_map.png"
+// and one "<id>_tile_NNN.png" per board cell (at least three digits). This helper builds those
+// paths, warms the texture cache during the splash, and frees a puzzle's play textures when its
+// view closes. It keeps no state. Main thread only.
+class ContentResourceHelper {
+ public:
+  static ContentResourceHelper* getInstance();
+  static void destroyInstance();
+
+  // Empty for a type that is neither THUMB nor WORLD_MAP.
+  std::string getPuzzleThumbnailImage(const PuzzleData& data, PuzzleThumbnailType type) const;
+  std::string getPuzzleThumbnailImage(const PuzzleData& data, const std::string& suffix) const;
+  // Tile n counted from 1, as the board numbers them.
+  std::string getPuzzleTileImage(const PuzzleData& data, int n) const;
+
+  // The two map pictures the main scene shows first are loaded now; the other map pictures
+  // and every puzzle's map thumbnail start loading in the background. Needs the database.
+  void preload();
+  // Drops the thumb and every tile of the puzzle from the texture cache. The map thumbnail
+  // stays: the map keeps showing it.
+  void removePuzzleTexture(const PuzzleData& data);
+
+ private:
+  ContentResourceHelper() = default;
+};
+
+// The common sounds and language variants of pictures.
+class ResourceHelper {
+ public:
+  // Decodes the main and game music and the click sound ahead of their first play.
+  static void preload();
+  // name with every ".png" replaced by "_ko.png" on a Korean device and "_en.png" elsewhere.
+  static std::string getLocalizedImage(const std::string& name);
+};
