@@ -18,15 +18,23 @@ namespace {
 
 using namespace engine;
 
+// A running scene on the director, seen through a one-pixel-per-point view.
+Scene* runScene(GLView** view) {
+  Director* director = Director::getInstance();
+  *view = GLView::create("bench", Size{720, 1280});
+  director->setOpenGLView(*view);
+  Scene* scene = Scene::create();
+  director->runWithScene(scene);
+  director->stepFrame(0.f);
+  return scene;
+}
+
 void BM_TouchBeganAndEnded(benchmark::State& state) {
   const int nodeCount = static_cast<int>(state.range(0));
   const int listenerCount = static_cast<int>(state.range(1));
   Director* director = Director::getInstance();
-  GLView* view = GLView::create("bench", Size{720, 1280});
-  director->setOpenGLView(view);
-  Scene* scene = Scene::create();
-  director->runWithScene(scene);
-  director->stepFrame(0.f);
+  GLView* view = nullptr;
+  Scene* scene = runScene(&view);
 
   constexpr int kBranches = 100;
   std::vector<Node*> leaves;
@@ -67,11 +75,8 @@ void BM_TouchBeganAndEnded(benchmark::State& state) {
 void BM_TouchMovedWithOneClaimer(benchmark::State& state) {
   const int listenerCount = static_cast<int>(state.range(0));
   Director* director = Director::getInstance();
-  GLView* view = GLView::create("bench", Size{720, 1280});
-  director->setOpenGLView(view);
-  Scene* scene = Scene::create();
-  director->runWithScene(scene);
-  director->stepFrame(0.f);
+  GLView* view = nullptr;
+  Scene* scene = runScene(&view);
   EventDispatcher* dispatcher = director->getEventDispatcher();
   std::int64_t moves = 0;
   for (int i = 0; i < listenerCount; ++i) {

@@ -13,6 +13,12 @@
 namespace engine {
 namespace {
 
+RefPtr<GLView> makeView(const Size& frame, const Size& design, ResolutionPolicy policy) {
+  RefPtr<GLView> view = GLView::create("view", frame);
+  view->setDesignResolutionSize(design.width, design.height, policy);
+  return view;
+}
+
 struct ResolutionCase {
   const char* name;
   Size frame;
@@ -29,8 +35,7 @@ class Resolution : public testing::TestWithParam<ResolutionCase> {};
 TEST_P(Resolution, DesignSizeScalesAndViewPortFollowThePolicy) {
   AutoreleasePool pool;
   const ResolutionCase& c = GetParam();
-  RefPtr<GLView> view = GLView::create("view", c.frame);
-  view->setDesignResolutionSize(c.design.width, c.design.height, c.policy);
+  RefPtr<GLView> view = makeView(c.frame, c.design, c.policy);
   EXPECT_EQ(view->getDesignResolutionSize(), c.expectedDesign);
   EXPECT_FLOAT_EQ(view->getScaleX(), c.scaleX);
   EXPECT_FLOAT_EQ(view->getScaleY(), c.scaleY);
@@ -114,8 +119,7 @@ class WindowToDesign : public testing::TestWithParam<ConversionCase> {};
 TEST_P(WindowToDesign, PixelsWithYDownBecomeDesignPointsWithYUp) {
   AutoreleasePool pool;
   const ConversionCase& c = GetParam();
-  RefPtr<GLView> view = GLView::create("view", c.frame);
-  view->setDesignResolutionSize(c.design.width, c.design.height, c.policy);
+  RefPtr<GLView> view = makeView(c.frame, c.design, c.policy);
   const Vec2 point = view->convertWindowToDesign(c.pixel);
   EXPECT_NEAR(point.x, c.expected.x, 1e-3f);
   EXPECT_NEAR(point.y, c.expected.y, 1e-3f);
