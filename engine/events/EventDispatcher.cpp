@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -29,6 +28,9 @@ struct EventDispatcher::Impl {
   // never iterated while callbacks run (dispatch works on a snapshot), so registration and
   // removal may edit them at any time.
   std::unordered_map<std::string, std::vector<RefPtr<EventListener>>> byId;
+  // The same listeners by bound node (not owning), so that the per-node calls every node makes
+  // on pause and cleanup cost a lookup instead of a scan of all listeners.
+  std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
   std::size_t count = 0;
 
   void add(EventListener* listener, Node* node, int priority) {
@@ -46,7 +48,21 @@ struct EventDispatcher::Impl {
     listener->paused_ = false;
     listener->registered_ = true;
     byId[listener->getListenerId()].emplace_back(listener);
+    if (node) byNode[node].push_back(listener);
     ++count;
+  }
+
+  // Listeners bound to target (and, when recursive, to its descendants), retained.
+  std::vector<RefPtr<EventListener>> boundTo(const Node* target, bool recursive) const {
+    std::vector<RefPtr<EventListener>> out;
+    auto visit = [&](auto&& self, const Node* node) -> void {
+      auto found = byNode.find(node);
+      if (found != byNode.end()) out.insert(out.end(), found->second.begin(), found->second.end());
+      if (recursive)
+        for (const Node* child : node->getChildren()) self(self, child);
+    };
+    if (target) visit(visit, target);
+    return out;
   }
 
   // `keep` narrows the candidates before they are ordered (null keeps all).
@@ -202,6 +218,14 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     return l.get() == listener;
   });
   if (it == list.end()) return;
+  if (listener->node_) {
+    auto bound = impl_->byNode.find(listener->node_);
+    if (bound != impl_->byNode.end()) {
+      auto& onNode = bound->second;
+      onNode.erase(std::remove(onNode.begin(), onNode.end(), listener), onNode.end());
+      if (onNode.empty()) impl_->byNode.erase(bound);
+    }
+  }
   listener->registered_ = false;
   listener->node_ = nullptr;
   listener->paused_ = false;
@@ -226,22 +250,10 @@ std::vector<RefPtr<EventListener>> collect(
   return out;
 }
 
-void collectSubtree(Node* target, bool recursive, std::unordered_set<const Node*>& out) {
-  out.insert(target);
-  if (!recursive) return;
-  for (Node* child : target->getChildren()) collectSubtree(child, true, out);
-}
-
 }  // namespace
 
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
-  if (!target) return;
-  std::unordered_set<const Node*> targets;
-  collectSubtree(target, recursive, targets);
-  for (auto& listener : collect(impl_->byId, [&](EventListener* l) {
-         return l->getAssociatedNode() && targets.count(l->getAssociatedNode());
-       }))
-    removeEventListener(listener.get());
+  for (auto& listener : impl_->boundTo(target, recursive)) removeEventListener(listener.get());
 }
 
 void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
@@ -263,12 +275,7 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 void EventDispatcher::setPausedForTarget(Node* target, bool recursive, bool paused) {
-  if (!target) return;
-  std::unordered_set<const Node*> targets;
-  collectSubtree(target, recursive, targets);
-  for (auto& list : impl_->byId)
-    for (auto& listener : list.second)
-      if (listener->node_ && targets.count(listener->node_)) listener->paused_ = paused;
+  for (auto& listener : impl_->boundTo(target, recursive)) listener->paused_ = paused;
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
