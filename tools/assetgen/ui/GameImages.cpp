@@ -289,7 +289,8 @@ void drawBoostCard(Canvas& canvas, const UiContext& ctx) {
 
 void drawTitleRibbon(Canvas& canvas, const UiContext& ctx, const Tone& tone, double top) {
   const double w = canvas.width(), h = canvas.height();
-  const double tail = 46, rh = h - top - 20;
+  // The tails hang a quarter of the strip's height below it, and the shadow needs room too.
+  const double tail = 46, rh = (h - top - 18) / 1.24;
   ribbon(canvas, tail + 4, top, w - 2 * tail - 8, rh, tail, tone);
   Caption c = buttonCaption(ctx.fonts, rh * 0.58, tone);
   c.letterSpacing = 2;

@@ -102,16 +102,18 @@ void drawDifficultyCard(Canvas& canvas, const UiContext& ctx) {
   const double w = canvas.width(), h = canvas.height();
   const double shadow = 14, ch = h - shadow, r = 34;
   const double tear = 244;  // the perforation between the ticket and its stub
-  auto card = [&](cairo_t* c) { roundedRectPath(c, 0, 0, w, ch, r); };
+  // Inset from the picture's sides so the soft shadow is not cut off.
+  const double m = 6;
+  auto card = [&](cairo_t* c) { roundedRectPath(c, m, 2, w - 2 * m, ch - 2, r); };
   draw::dropShadow(canvas, card, 0, 7, shadow, Rgba::hex(0x2a1d38, 0.45));
   card(cr);
   fill(cr, pal::kInk);
-  roundedRectPath(cr, 4, 4, w - 8, ch - 8, r - 4);
+  roundedRectPath(cr, m + 4, 6, w - 2 * m - 8, ch - 10, r - 4);
   fillVertical(cr, 0, ch, pal::kCream, pal::kParchment);
 
   // Blue header band across the top with the card's heading.
   cairo_save(cr);
-  roundedRectPath(cr, 4, 4, w - 8, ch - 8, r - 4);
+  roundedRectPath(cr, m + 4, 6, w - 2 * m - 8, ch - 10, r - 4);
   cairo_clip(cr);
   cairo_rectangle(cr, 0, 0, w, 52);
   fill(cr, pal::kBlueDark);
@@ -135,14 +137,14 @@ void drawDifficultyCard(Canvas& canvas, const UiContext& ctx) {
   cairo_set_dash(cr, nullptr, 0, 0);
 
   // Punched half-circles at both ends of the perforation, rimmed in ink like the card.
-  for (double x : {0.0, w}) {
+  for (double x : {m, w - m}) {
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     circlePath(cr, x, tear, 15);
     cairo_fill(cr);
     cairo_restore(cr);
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, w, ch);
+    cairo_rectangle(cr, m, 0, w - 2 * m, ch);
     cairo_clip(cr);
     circlePath(cr, x, tear, 17);
     stroke(cr, pal::kInk, 4);
@@ -215,7 +217,7 @@ void drawViewAdsBottom(Canvas& canvas, const UiContext& ctx) {
 
 void drawViewAdsCover(Canvas& canvas, const UiContext& ctx) {
   const double w = canvas.width(), h = canvas.height();
-  const double tail = 34, rh = h - 22;
+  const double tail = 34, rh = (h - 22) / 1.24;
   ribbon(canvas, tail + 4, 4, w - 2 * tail - 8, rh, tail, orangeTone());
   Caption c = buttonCaption(ctx.fonts, 26, orangeTone());
   c.letterSpacing = 1.5;

@@ -47,7 +47,7 @@ constexpr std::array kInventory = {
                 "locked tab peeking out above the unlock card: red tab with a padlock (the lower "
                 "part hides behind the card)",
                 "LOCKED"},
-    UiImageSpec{"images/main/main_ui_view_ads_cover.png", 560, 64,
+    UiImageSpec{"images/main/main_ui_view_ads_cover.png", 560, 76,
                 "ribbon across the card where the difficulty buttons will appear",
                 "WATCH VIDEOS TO UNLOCK"},
     UiImageSpec{"images/main/main_btn_view_ads.png", 280, 130,
