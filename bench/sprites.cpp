@@ -1,0 +1,352 @@
+// Frame cost of sprites through the engine (visit, batching, GL) against a minimal hand-written
+// GL ES 2 loop drawing the same quads from one rebuilt vertex buffer with one draw call.
+//
+// Offscreen 720 × 1280 (SDL's offscreen driver, Mesa's software rasteriser); every frame ends
+// with a one-pixel read-back so that rasterisation is inside the measured time. Reported: the
+// median of three repetitions of each case, and the engine / raw ratios.
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/gl/GLRenderer.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+constexpr int kTextureSize = 64;
+
+// ---- the offscreen context -----------------------------------------------------------------
+
+struct Context {
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  std::string error;
+
+  bool open() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("SDL_Init");
+    // Before the window exists, or SDL hands out desktop GL.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    window =
+        SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window) return fail("SDL_CreateWindow");
+    gl = SDL_GL_CreateContext(window);
+    if (!gl) return fail("SDL_GL_CreateContext");
+    SDL_GL_MakeCurrent(window, gl);
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || std::string(version).rfind("OpenGL ES", 0) != 0) {
+      error = std::string("not GL ES: ") + (version ? version : "none");
+      return false;
+    }
+    return true;
+  }
+  bool fail(const char* what) {
+    error = std::string(what) + ": " + SDL_GetError();
+    return false;
+  }
+  ~Context() {
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+Context* gContext = nullptr;
+
+// A soft disc: every texel blends.
+std::vector<std::uint8_t> discPixels(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  std::vector<std::uint8_t> px(kTextureSize * kTextureSize * 4);
+  for (int y = 0; y < kTextureSize; ++y)
+    for (int x = 0; x < kTextureSize; ++x) {
+      const float dx = (x + 0.5f) / kTextureSize - 0.5f, dy = (y + 0.5f) / kTextureSize - 0.5f;
+      const float a = std::fmax(0.f, 1.f - std::sqrt(dx * dx + dy * dy) * 2.f) * 0.9f + 0.1f;
+      std::uint8_t* p = &px[(y * kTextureSize + x) * 4];
+      const auto alpha = static_cast<std::uint8_t>(a * 255.f);
+      p[0] = static_cast<std::uint8_t>(r * alpha / 255),
+      p[1] = static_cast<std::uint8_t>(g * alpha / 255);
+      p[2] = static_cast<std::uint8_t>(b * alpha / 255), p[3] = alpha;
+    }
+  return px;
+}
+
+// ---- movement shared by both loops -----------------------------------------------------------
+
+struct Mover {
+  std::vector<float> x, y, vx, vy;
+  explicit Mover(int n) : x(n), y(n), vx(n), vy(n) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> px(0.f, kWidth), py(0.f, kHeight), v(-3.f, 3.f);
+    for (int i = 0; i < n; ++i) x[i] = px(rng), y[i] = py(rng), vx[i] = v(rng), vy[i] = v(rng);
+  }
+  void step() {
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      x[i] += vx[i];
+      y[i] += vy[i];
+      if (x[i] < 0.f || x[i] > kWidth) vx[i] = -vx[i];
+      if (y[i] < 0.f || y[i] > kHeight) vy[i] = -vy[i];
+    }
+  }
+};
+
+void readOnePixel() {
+  std::uint8_t p[4];
+  glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+  benchmark::DoNotOptimize(p[0]);
+}
+
+// ---- the engine
+// ----------------------------------------------------------------------------------
+
+void engineFrames(benchmark::State& state, int count, float drawnSize, int textureCount,
+                  bool grouped) {
+  if (!gContext) {
+    state.SkipWithError("no GL ES context");
+    return;
+  }
+  AutoreleasePool pool;
+  std::unique_ptr<GLRenderer> renderer(GLRenderer::create());
+  if (!renderer) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  renderer->setViewport({0.f, 0.f, static_cast<float>(kWidth), static_cast<float>(kHeight)});
+  std::vector<RefPtr<Texture2D>> textures;
+  for (int t = 0; t < textureCount; ++t) {
+    auto px =
+        discPixels(static_cast<std::uint8_t>(255 - t * 4), static_cast<std::uint8_t>(t * 5), 200);
+    textures.emplace_back(Texture2D::createWithData(px.data(), kTextureSize, kTextureSize));
+  }
+  RefPtr<Scene> scene(Scene::create());
+  std::vector<Sprite*> sprites;
+  std::mt19937 rng(11);
+  for (int i = 0; i < count; ++i) {
+    const int t = grouped ? i * textureCount / count
+                          : static_cast<int>(rng() % static_cast<unsigned>(textureCount));
+    Sprite* s = Sprite::createWithTexture(textures[static_cast<std::size_t>(t)].get());
+    s->setScale(drawnSize / kTextureSize);
+    scene->addChild(s);
+    sprites.push_back(s);
+  }
+  Mover mover(count);
+  const Size design{static_cast<float>(kWidth), static_cast<float>(kHeight)};
+  for (auto _ : state) {
+    mover.step();
+    for (int i = 0; i < count; ++i)
+      sprites[static_cast<std::size_t>(i)]->setPosition(mover.x[i], mover.y[i]);
+    renderer->beginFrame(design, Color4F{0.1f, 0.1f, 0.1f, 1.f});
+    scene->visit(renderer.get(), AffineTransform::IDENTITY, 0);
+    renderer->endFrame();
+    readOnePixel();
+  }
+  state.counters["draw_calls"] = renderer->getFrameStats().drawCalls;
+  state.counters["quads"] = renderer->getFrameStats().quads;
+  scene = nullptr;
+  sprites.clear();
+  textures.clear();
+  pool.clear();
+  ShaderCache::destroyInstance();
+  renderer.reset();
+}
+
+// ---- the hand-written loop ---------------------------------------------------------------------
+
+GLuint compile(GLenum type, const char* source) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  return s;
+}
+
+void rawFrames(benchmark::State& state, int count, float drawnSize) {
+  if (!gContext) {
+    state.SkipWithError("no GL ES context");
+    return;
+  }
+  const char* vs =
+      "attribute vec4 p; attribute vec4 c; attribute vec2 t; uniform mat4 m;"
+      "varying vec4 vc; varying vec2 vt;"
+      "void main() { gl_Position = m * p; vc = c; vt = t; }";
+  const char* fs =
+      "precision mediump float; varying vec4 vc; varying vec2 vt; uniform sampler2D s;"
+      "void main() { gl_FragColor = texture2D(s, vt) * vc; }";
+  GLuint program = glCreateProgram();
+  GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+  glAttachShader(program, v);
+  glAttachShader(program, f);
+  glBindAttribLocation(program, 0, "p");
+  glBindAttribLocation(program, 1, "c");
+  glBindAttribLocation(program, 2, "t");
+  glLinkProgram(program);
+  glUseProgram(program);
+  const float m[16] = {2.f / kWidth, 0, 0, 0, 0, 2.f / kHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+  glUniformMatrix4fv(glGetUniformLocation(program, "m"), 1, GL_FALSE, m);
+  glUniform1i(glGetUniformLocation(program, "s"), 0);
+
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  auto px = discPixels(255, 0, 200);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTextureSize, kTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               px.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  struct V {
+    float x, y;
+    std::uint8_t c[4];
+    float u, v;
+  };
+  std::vector<V> vertices(static_cast<std::size_t>(count) * 4);
+  std::vector<std::uint16_t> indices(static_cast<std::size_t>(count) * 6);
+  for (int q = 0; q < count; ++q) {
+    const auto b = static_cast<std::uint16_t>(q * 4);
+    const std::uint16_t pattern[6] = {b,
+                                      static_cast<std::uint16_t>(b + 1),
+                                      static_cast<std::uint16_t>(b + 2),
+                                      static_cast<std::uint16_t>(b + 2),
+                                      static_cast<std::uint16_t>(b + 1),
+                                      static_cast<std::uint16_t>(b + 3)};
+    std::copy(std::begin(pattern), std::end(pattern), indices.begin() + q * 6);
+  }
+  GLuint buffers[2];
+  glGenBuffers(2, buffers);
+  glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(0));
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<void*>(8));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(12));
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_DEPTH_TEST);
+  glViewport(0, 0, kWidth, kHeight);
+
+  Mover mover(count);
+  const float h = drawnSize / 2.f;
+  for (auto _ : state) {
+    mover.step();
+    for (int i = 0; i < count; ++i) {
+      const float x = mover.x[i], y = mover.y[i];
+      V* q = &vertices[static_cast<std::size_t>(i) * 4];
+      q[0] = {x - h, y - h, {255, 255, 255, 255}, 0.f, 1.f};
+      q[1] = {x + h, y - h, {255, 255, 255, 255}, 1.f, 1.f};
+      q[2] = {x - h, y + h, {255, 255, 255, 255}, 0.f, 0.f};
+      q[3] = {x + h, y + h, {255, 255, 255, 255}, 1.f, 0.f};
+    }
+    glClearColor(0.1f, 0.1f, 0.1f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(V)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    readOnePixel();
+  }
+  state.counters["draw_calls"] = 1;
+  state.counters["quads"] = count;
+  glDeleteBuffers(2, buffers);
+  glDeleteTextures(1, &texture);
+  glDeleteProgram(program);
+  glDeleteShader(v);
+  glDeleteShader(f);
+}
+
+// ---- cases -------------------------------------------------------------------------------------
+
+void BM_Engine_10000_64px(benchmark::State& s) { engineFrames(s, 10000, 64.f, 1, true); }
+void BM_Raw_10000_64px(benchmark::State& s) { rawFrames(s, 10000, 64.f); }
+void BM_Engine_10000_8px(benchmark::State& s) { engineFrames(s, 10000, 8.f, 1, true); }
+void BM_Raw_10000_8px(benchmark::State& s) { rawFrames(s, 10000, 8.f); }
+// 2,000 sprites over 50 textures: drawn in random texture order, and grouped by texture.
+void BM_Engine_2000_50tex_mixed(benchmark::State& s) { engineFrames(s, 2000, 32.f, 50, false); }
+void BM_Engine_2000_50tex_grouped(benchmark::State& s) { engineFrames(s, 2000, 32.f, 50, true); }
+
+#define SPRITE_CASE(fn) \
+  BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->MinTime(1.0)
+
+SPRITE_CASE(BM_Engine_10000_64px);
+SPRITE_CASE(BM_Raw_10000_64px);
+SPRITE_CASE(BM_Engine_10000_8px);
+SPRITE_CASE(BM_Raw_10000_8px);
+SPRITE_CASE(BM_Engine_2000_50tex_mixed);
+SPRITE_CASE(BM_Engine_2000_50tex_grouped);
+
+// Keeps the medians so the ratios can be printed after the table.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& run : runs)
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Repetitions of the engine and raw cases interleave by default, so that load from other
+  // processes on the machine falls on both alike.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  bool given = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0) given = true;
+  if (!given) args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  Context context;
+  if (context.open())
+    gContext = &context;
+  else
+    std::fprintf(stderr, "bench_sprites: %s\n", context.error.c_str());
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto ratio = [&](const char* engineName, const char* rawName, double goal) {
+    auto e = reporter.medians.find(engineName), r = reporter.medians.find(rawName);
+    if (e == reporter.medians.end() || r == reporter.medians.end() || r->second <= 0.0) return;
+    std::printf("%-28s engine %.2f ms / raw %.2f ms = %.3f (goal <= %.2f)\n", engineName + 10,
+                e->second, r->second, e->second / r->second, goal);
+  };
+  ratio("BM_Engine_10000_64px", "BM_Raw_10000_64px", 1.15);
+  ratio("BM_Engine_10000_8px", "BM_Raw_10000_8px", 1.25);
+  TextureCache::destroyInstance();
+  Director::destroyInstance();
+  benchmark::Shutdown();
+  return 0;
+}
