@@ -29,13 +29,17 @@ std::uint8_t scaleChannel(std::uint8_t value, std::uint8_t by) {
 // 90° has an axis-aligned box without float dust in it.
 void clockwiseCosSin(float degrees, float& c, float& s) {
   const float quarters = degrees / 90.f;
-  if (std::isfinite(quarters) && quarters == std::floor(quarters)) {
-    static constexpr float kCos[] = {1.f, 0.f, -1.f, 0.f};
-    static constexpr float kSin[] = {0.f, -1.f, 0.f, 1.f};
-    const int q = static_cast<int>(std::fmod(quarters, 4.f) + 4.f) % 4;
-    c = kCos[q];
-    s = kSin[q];
-    return;
+  // Exact in float below 2^24; a NaN or infinity fails the range test.
+  if (std::fabs(quarters) < 16777216.f) {
+    const int whole = static_cast<int>(quarters);
+    if (static_cast<float>(whole) == quarters) {
+      static constexpr float kCos[] = {1.f, 0.f, -1.f, 0.f};
+      static constexpr float kSin[] = {0.f, -1.f, 0.f, 1.f};
+      const int q = (whole % 4 + 4) % 4;
+      c = kCos[q];
+      s = kSin[q];
+      return;
+    }
   }
   const float radians = -degrees * std::numbers::pi_v<float> / 180.f;
   c = std::cos(radians);
@@ -493,14 +497,8 @@ void Node::schedule(const ScheduleCallback& callback, float interval, const std:
 void Node::schedule(const ScheduleCallback& callback, float interval, unsigned int repeat,
                     float delay, const std::string& key) {
   if (!callback) return;
-  Node* self = this;
   // The node lives through its own callback, so the callback may remove it from its parent.
-  scheduler_->schedule(
-      [self, callback](float dt) {
-        RefPtr<Node> keep(self);
-        callback(dt);
-      },
-      this, interval, repeat, delay, servicesPaused(), key);
+  scheduler_->schedule(callback, this, interval, repeat, delay, servicesPaused(), key, this);
 }
 
 void Node::scheduleOnce(const ScheduleCallback& callback, float delay, const std::string& key) {
@@ -515,12 +513,8 @@ void Node::unscheduleAllCallbacks() { scheduler_->unscheduleAllForTarget(this); 
 
 void Node::scheduleUpdate() {
   Node* self = this;
-  scheduler_->scheduleUpdate(
-      [self](float dt) {
-        RefPtr<Node> keep(self);
-        self->update(dt);
-      },
-      this, 0, servicesPaused());
+  scheduler_->scheduleUpdate([self](float dt) { self->update(dt); }, this, 0, servicesPaused(),
+                             this);
 }
 
 void Node::unscheduleUpdate() { scheduler_->unscheduleUpdate(this); }

@@ -245,40 +245,39 @@ class Node : public Ref {
   void pauseServices();
   void resumeServices();
 
-  Scheduler* scheduler_ = nullptr;
-  ActionManager* actionManager_ = nullptr;
-  EventDispatcher* eventDispatcher_ = nullptr;
-
-  Vec2 position_;
-  Vec2 anchorPoint_;
-  Size contentSize_;
-  float scaleX_ = 1.f;
-  float scaleY_ = 1.f;
-  float rotation_ = 0.f;
-  bool ignoreAnchorPointForPosition_ = false;
-  bool visible_ = true;
-
-  mutable AffineTransform transform_;
+  // Grouped by use: the first block is what every frame's visit and transform touch, so it
+  // stays within the first cache lines of the object.
   mutable bool transformDirty_ = true;
   // The local transform changed since the last visit: the subtree's world transforms are stale.
   bool transformUpdated_ = true;
-  AffineTransform worldTransform_;
   bool contentSizeDirty_ = true;
+  bool visible_ = true;
+  bool reorderChildDirty_ = false;
+  bool ignoreAnchorPointForPosition_ = false;
+  bool running_ = false;
+  bool paused_ = false;
+  int localZOrder_ = 0;
+  float rotation_ = 0.f;
+  float scaleX_ = 1.f;
+  float scaleY_ = 1.f;
+  Vec2 position_;
+  Vec2 anchorPoint_;
+  Size contentSize_;
+  mutable AffineTransform transform_;
+  AffineTransform worldTransform_;
+  Vector<Node*> children_;
+  Node* parent_ = nullptr;
+
+  Scheduler* scheduler_ = nullptr;
+  ActionManager* actionManager_ = nullptr;
+  EventDispatcher* eventDispatcher_ = nullptr;
+  std::uint64_t orderOfArrival_ = 0;
+  bool transitionFinished_ = false;
 
   int tag_ = INVALID_TAG;
   std::string name_;
   void* userData_ = nullptr;
   Ref* userObject_ = nullptr;
-
-  Node* parent_ = nullptr;
-  Vector<Node*> children_;
-  int localZOrder_ = 0;
-  std::uint64_t orderOfArrival_ = 0;
-  bool reorderChildDirty_ = false;
-
-  bool running_ = false;
-  bool paused_ = false;
-  bool transitionFinished_ = false;
 
   std::uint8_t realOpacity_ = 255;
   std::uint8_t displayedOpacity_ = 255;

@@ -11,11 +11,11 @@ namespace {
 
 struct TargetState;
 
+// What a tick reads comes first.
 struct Timer {
-  Scheduler::Callback callback;
-  // A callback that replaced this one while it was running; installed once the call returns.
-  Scheduler::Callback replacement;
   TargetState* state = nullptr;
+  // The target's pause state, mirrored so that a tick need not visit the target's record.
+  bool paused = false;
   double elapsed = 0.0;
   float interval = 0.f;
   float delay = 0.f;
@@ -25,14 +25,36 @@ struct Timer {
   bool removed = false;
   bool firing = false;
   bool hasReplacement = false;
+  Ref* keepAlive = nullptr;
+  Scheduler::Callback callback;
+  // A callback that replaced this one while it was running; installed once the call returns.
+  Scheduler::Callback replacement;
 };
 
 struct UpdateEntry {
-  Scheduler::Callback callback;
   TargetState* state = nullptr;
+  bool paused = false;
   int priority = 0;
   bool system = false;
   bool removed = false;
+  Ref* keepAlive = nullptr;
+  Scheduler::Callback callback;
+};
+
+// Holds `object` for the length of a call.
+class KeepAlive {
+ public:
+  explicit KeepAlive(Ref* object) : object_(object) {
+    if (object_) object_->retain();
+  }
+  ~KeepAlive() {
+    if (object_) object_->release();
+  }
+  KeepAlive(const KeepAlive&) = delete;
+  KeepAlive& operator=(const KeepAlive&) = delete;
+
+ private:
+  Ref* object_;
 };
 
 struct TargetState {
@@ -42,6 +64,12 @@ struct TargetState {
   UpdateEntry* update = nullptr;
 
   bool unused() const { return timers.empty() && !update && !paused; }
+
+  void setPaused(bool value) {
+    paused = value;
+    for (auto& [key, timer] : timers) timer->paused = value;
+    if (update) update->paused = value;
+  }
 };
 
 bool isForever(unsigned int repeat) { return repeat == Scheduler::REPEAT_FOREVER; }
@@ -152,9 +180,12 @@ struct Scheduler::Impl {
 
   // Calls the timer; false when the call removed it.
   static bool call(Timer* timer, float dt) {
-    timer->firing = true;
-    timer->callback(dt);
-    timer->firing = false;
+    {
+      KeepAlive keep(timer->keepAlive);
+      timer->firing = true;
+      timer->callback(dt);
+      timer->firing = false;
+    }
     if (timer->hasReplacement) {
       timer->callback = std::move(timer->replacement);
       timer->replacement = nullptr;
@@ -202,7 +233,7 @@ struct Scheduler::Impl {
       if (call(timer, dt)) countCall(timer);
       return;
     }
-    while (timer->elapsed + TIME_EPSILON >= timer->interval && !timer->state->paused) {
+    while (timer->elapsed + TIME_EPSILON >= timer->interval && !timer->paused) {
       timer->elapsed -= timer->interval;
       if (!call(timer, timer->interval) || !countCall(timer)) return;
     }
@@ -214,7 +245,8 @@ Scheduler::Scheduler() : impl_(std::make_unique<Impl>()) {}
 Scheduler::~Scheduler() = default;
 
 void Scheduler::schedule(const Callback& callback, const void* target, float interval,
-                         unsigned int repeat, float delay, bool paused, const std::string& key) {
+                         unsigned int repeat, float delay, bool paused, const std::string& key,
+                         Ref* keepAlive) {
   if (!callback || !target) {
     detail::debugWarn("Scheduler::schedule needs a callback and a target");
     return;
@@ -233,12 +265,15 @@ void Scheduler::schedule(const Callback& callback, const void* target, float int
     }
     timer->interval = interval;
     timer->repeat = repeat;
+    timer->keepAlive = keepAlive;
     if (timer->useDelay) timer->delay = delay;
     return;
   }
   auto timer = std::make_unique<Timer>();
+  timer->keepAlive = keepAlive;
   timer->callback = callback;
   timer->state = state;
+  timer->paused = state->paused;
   timer->interval = interval;
   timer->repeat = repeat;
   timer->delay = delay;
@@ -285,7 +320,7 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::scheduleUpdate(const Callback& callback, const void* target, int priority,
-                               bool paused) {
+                               bool paused, Ref* keepAlive) {
   if (!callback || !target) {
     detail::debugWarn("Scheduler::scheduleUpdate needs a callback and a target");
     return;
@@ -294,7 +329,9 @@ void Scheduler::scheduleUpdate(const Callback& callback, const void* target, int
   impl_->removeUpdate(state);
   auto entry = std::make_unique<UpdateEntry>();
   entry->callback = callback;
+  entry->keepAlive = keepAlive;
   entry->state = state;
+  entry->paused = state->paused;
   entry->priority = priority;
   entry->system = priority == PRIORITY_SYSTEM;
   state->update = entry.get();
@@ -313,13 +350,13 @@ void Scheduler::unscheduleUpdate(const void* target) {
 
 void Scheduler::pauseTarget(const void* target) {
   if (!target) return;
-  impl_->obtain(target, true)->paused = true;
+  impl_->obtain(target, true)->setPaused(true);
 }
 
 void Scheduler::resumeTarget(const void* target) {
   TargetState* state = impl_->find(target);
   if (!state) return;
-  state->paused = false;
+  state->setPaused(false);
   impl_->dropTargetIfUnused(state);
 }
 
@@ -345,8 +382,9 @@ void Scheduler::update(float dt) {
     for (; u < updateCount; ++u) {
       UpdateEntry* entry = impl.updates[u].get();
       if (entry->system != system) break;
-      if (entry->removed || entry->state->paused) continue;
+      if (entry->removed || entry->paused) continue;
       // Unscheduling or replacing itself only marks the entry, so its callback outlives the call.
+      KeepAlive keep(entry->keepAlive);
       entry->callback(dt);
     }
   };
@@ -355,7 +393,7 @@ void Scheduler::update(float dt) {
   const std::size_t timerCount = impl.timers.size();
   for (std::size_t i = 0; i < timerCount; ++i) {
     Timer* timer = impl.timers[i].get();
-    if (timer->removed || timer->state->paused) continue;
+    if (timer->removed || timer->paused) continue;
     impl.advance(timer, dt);
   }
 

@@ -46,8 +46,12 @@ class Scheduler : public Ref {
   //
   // `paused` applies to a target the scheduler does not know yet; a known target keeps its own
   // pause state (pauseTarget / resumeTarget).
+  //
+  // `keepAlive` (usually the target itself, when it is a Ref) is retained around every call, so
+  // a callback may release the last other reference to it (a node removing itself from its
+  // parent) and still finish.
   void schedule(const Callback& callback, const void* target, float interval, unsigned int repeat,
-                float delay, bool paused, const std::string& key);
+                float delay, bool paused, const std::string& key, Ref* keepAlive = nullptr);
   void schedule(const Callback& callback, const void* target, float interval, bool paused,
                 const std::string& key);
   void unschedule(const std::string& key, const void* target);
@@ -57,7 +61,8 @@ class Scheduler : public Ref {
 
   // Per-frame update of a target, lower priority first (equal priorities in the order they were
   // scheduled); one per target, scheduling again replaces it. Paused with its target's timers.
-  void scheduleUpdate(const Callback& callback, const void* target, int priority, bool paused);
+  void scheduleUpdate(const Callback& callback, const void* target, int priority, bool paused,
+                      Ref* keepAlive = nullptr);
   void unscheduleUpdate(const void* target);
 
   // Pausing a target the scheduler does not know yet is remembered for its later schedules;
