@@ -1,0 +1,207 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/GameConstants.h"
+#include "data/ContentResourceHelper.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "tests/data/DataTestSupport.h"
+
+namespace tessaroam::test {
+namespace {
+
+PuzzleData puzzle(const std::string& id, int rows = 4, int columns = 6) {
+  PuzzleData data;
+  data.puzzleId = id;
+  data.rows = rows;
+  data.columns = columns;
+  return data;
+}
+
+ContentResourceHelper* helper() { return ContentResourceHelper::getInstance(); }
+
+TEST(ContentResourceHelperPaths, BuildThePicturePathsOfAPuzzle) {
+  const PuzzleData p01 = puzzle("p01");
+  EXPECT_EQ(helper()->getPuzzleThumbnailImage(p01, THUMB), "content/puzzle/p01/p01_thumb.png");
+  EXPECT_EQ(helper()->getPuzzleThumbnailImage(p01, WORLD_MAP),
+            "content/puzzle/p01/p01_world_map.png");
+  EXPECT_EQ(helper()->getPuzzleThumbnailImage(p01, static_cast<PuzzleThumbnailType>(2)), "");
+  EXPECT_EQ(helper()->getPuzzleThumbnailImage(p01, static_cast<PuzzleThumbnailType>(-1)), "");
+  EXPECT_EQ(helper()->getPuzzleThumbnailImage(p01, std::string("big")),
+            "content/puzzle/p01/p01_big.png");
+  EXPECT_EQ(helper()->getPuzzleTileImage(p01, 7), "content/puzzle/p01/p01_tile_007.png");
+  EXPECT_EQ(helper()->getPuzzleTileImage(p01, 24), "content/puzzle/p01/p01_tile_024.png");
+  EXPECT_EQ(helper()->getPuzzleTileImage(p01, 1234), "content/puzzle/p01/p01_tile_1234.png");
+  // A format directive inside an id is text, not a directive.
+  EXPECT_EQ(helper()->getPuzzleTileImage(puzzle("%s%d"), 1),
+            "content/puzzle/%s%d/%s%d_tile_001.png");
+  ContentResourceHelper::destroyInstance();
+}
+
+class LanguageServices : public engine::PlatformServices {
+ public:
+  explicit LanguageServices(std::string code) : code_(std::move(code)) {}
+  bool openURL(const std::string&) override { return false; }
+  void showMessageBox(const std::string&, const std::string&) override {}
+  std::string getCurrentLanguageCode() const override { return code_; }
+  std::string getPlatformName() const override { return "test"; }
+
+ private:
+  std::string code_;
+};
+
+struct LocalizedCase {
+  const char* language;
+  const char* name;
+  const char* expected;
+};
+
+class LocalizedImage : public testing::TestWithParam<LocalizedCase> {
+ protected:
+  void TearDown() override { engine::PlatformServices::install(nullptr); }
+};
+
+TEST_P(LocalizedImage, PicksTheKoreanOrTheEnglishVariant) {
+  LanguageServices services(GetParam().language);
+  engine::PlatformServices::install(&services);
+  EXPECT_EQ(ResourceHelper::getLocalizedImage(GetParam().name), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LocalizedImage,
+                         testing::Values(LocalizedCase{"ko", "title.png", "title_ko.png"},
+                                         LocalizedCase{"en", "title.png", "title_en.png"},
+                                         LocalizedCase{"fr", "images/main/title.png",
+                                                       "images/main/title_en.png"},
+                                         LocalizedCase{"ko", "title", "title"},
+                                         LocalizedCase{"en", "a.png.png", "a_en.png_en.png"}));
+
+class RecordingAudioPlayer : public engine::AudioPlayer {
+ public:
+  MOCK_METHOD(int, play2d, (const std::string&, bool, float), (override));
+  MOCK_METHOD(void, setVolume, (int, float), (override));
+  MOCK_METHOD(float, getVolume, (int), (const, override));
+  MOCK_METHOD(void, pause, (int), (override));
+  MOCK_METHOD(void, resume, (int), (override));
+  MOCK_METHOD(void, stop, (int), (override));
+  MOCK_METHOD(void, pauseAll, (), (override));
+  MOCK_METHOD(void, resumeAll, (), (override));
+  MOCK_METHOD(void, stopAll, (), (override));
+  MOCK_METHOD(float, getDuration, (int), (const, override));
+  MOCK_METHOD(float, getDuration, (const std::string&), (override));
+  MOCK_METHOD(engine::AudioState, getState, (int), (const, override));
+  MOCK_METHOD(void, setFinishCallback, (int, FinishCallback), (override));
+  MOCK_METHOD(std::vector<int>, getPlayingAudioIds, (const std::string&), (const, override));
+  MOCK_METHOD(void, preload, (const std::string&, PreloadCallback), (override));
+  MOCK_METHOD(void, uncache, (const std::string&), (override));
+  MOCK_METHOD(void, uncacheAll, (), (override));
+  MOCK_METHOD(void, end, (), (override));
+};
+
+TEST(ResourceHelperPreload, DecodesTheTwoTunesAndTheClickInOrder) {
+  auto player = std::make_unique<testing::StrictMock<RecordingAudioPlayer>>();
+  {
+    testing::InSequence order;
+    EXPECT_CALL(*player, preload(SOUND_BGM_MAIN, testing::_));
+    EXPECT_CALL(*player, preload(SOUND_BGM_GAME, testing::_));
+    EXPECT_CALL(*player, preload(SOUND_CLICK, testing::_));
+  }
+  engine::AudioPlayer::setInstance(std::move(player));
+  ResourceHelper::preload();
+  engine::AudioPlayer::destroyInstance();
+  // Without an audio device the splash goes on.
+  ResourceHelper::preload();
+}
+
+class ContentTextures : public DataFixture {
+ protected:
+  void SetUp() override {
+    DataFixture::SetUp();
+    pool_ = std::make_unique<engine::AutoreleasePool>();
+  }
+  void TearDown() override {
+    engine::TextureCache::destroyInstance();
+    engine::Director::destroyInstance();
+    pool_.reset();
+    DataFixture::TearDown();
+  }
+  void writePng(const std::string& name) {
+    const std::uint8_t pixels[4 * 4 * 4] = {};
+    engine::Image image;
+    ASSERT_TRUE(image.initWithRawData(pixels, 4, 4, false));
+    std::filesystem::create_directories((resources_ / name).parent_path());
+    ASSERT_TRUE(image.saveToFile((resources_ / name).string()));
+  }
+  bool cached(const std::string& name) const {
+    return engine::TextureCache::getInstance()->getTextureForKey(name) != nullptr;
+  }
+  bool pumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      engine::Director::getInstance()->getMainThreadQueue().runPending();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  std::unique_ptr<engine::AutoreleasePool> pool_;
+};
+
+TEST_F(ContentTextures, PreloadLoadsTheMapNowAndTheRestInTheBackground) {
+  for (const char* name :
+       {"main_map.png", "main_map_wave.png", "coming_soon.png", "wave.png", "cloud.png"})
+    writePng(DIR_CONTENT_WORLD_MAP + name);
+  writePng("content/puzzle/p01/p01_world_map.png");
+  writePng("content/puzzle/p02/p02_world_map.png");
+  writePng("content/puzzle/p01/p01_thumb.png");
+  writePuzzles(R"([{"puzzle_id":"p01"},{"puzzle_id":"p02"},{"puzzle_id":"p03"}])");
+  loadDatabase();
+
+  helper()->preload();
+  EXPECT_TRUE(cached(DIR_CONTENT_WORLD_MAP + "main_map.png"));
+  EXPECT_TRUE(cached(DIR_CONTENT_WORLD_MAP + "main_map_wave.png"));
+  ASSERT_TRUE(
+      pumpUntil([] { return engine::TextureCache::getInstance()->getPendingAsyncCount() == 0; }));
+  for (const char* name : {"coming_soon.png", "wave.png", "cloud.png"})
+    EXPECT_TRUE(cached(DIR_CONTENT_WORLD_MAP + name)) << name;
+  EXPECT_TRUE(cached("content/puzzle/p01/p01_world_map.png"));
+  EXPECT_TRUE(cached("content/puzzle/p02/p02_world_map.png"));
+  // Only map thumbnails are warmed; a missing one (p03) is skipped.
+  EXPECT_FALSE(cached("content/puzzle/p01/p01_thumb.png"));
+  EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 7u);
+}
+
+TEST_F(ContentTextures, RemovingAPuzzlesTexturesKeepsItsMapThumbnail) {
+  const PuzzleData p01 = puzzle("p01", 4, 6);
+  auto* cache = engine::TextureCache::getInstance();
+  std::vector<std::string> names = {helper()->getPuzzleThumbnailImage(p01, THUMB),
+                                    helper()->getPuzzleThumbnailImage(p01, WORLD_MAP),
+                                    helper()->getPuzzleTileImage(p01, 25),
+                                    helper()->getPuzzleThumbnailImage(puzzle("p02"), THUMB)};
+  for (int n = 1; n <= 24; ++n) names.push_back(helper()->getPuzzleTileImage(p01, n));
+  for (const auto& name : names) {
+    writePng(name);
+    ASSERT_NE(cache->addImage(name), nullptr) << name;
+  }
+
+  helper()->removePuzzleTexture(p01);
+  EXPECT_FALSE(cached(helper()->getPuzzleThumbnailImage(p01, THUMB)));
+  for (int n = 1; n <= 24; ++n) EXPECT_FALSE(cached(helper()->getPuzzleTileImage(p01, n))) << n;
+  EXPECT_TRUE(cached(helper()->getPuzzleThumbnailImage(p01, WORLD_MAP)));
+  EXPECT_TRUE(cached(helper()->getPuzzleTileImage(p01, 25)));  // not a cell of a 4 × 6 board
+  EXPECT_TRUE(cached(helper()->getPuzzleThumbnailImage(puzzle("p02"), THUMB)));
+  EXPECT_EQ(cache->getTextureCount(), 3u);
+
+  helper()->removePuzzleTexture(p01);  // nothing left to remove
+  EXPECT_EQ(cache->getTextureCount(), 3u);
+}
+
+}  // namespace
+}  // namespace tessaroam::test
