@@ -13,14 +13,6 @@ SDL_Window* gWindow = nullptr;
 SDL_GLContext gContext = nullptr;
 std::string gError;
 
-void shutdown() {
-  if (gContext) SDL_GL_DeleteContext(gContext);
-  if (gWindow) SDL_DestroyWindow(gWindow);
-  gContext = nullptr;
-  gWindow = nullptr;
-  SDL_Quit();
-}
-
 bool createContext() {
   gContext = SDL_GL_CreateContext(gWindow);
   if (!gContext) {
@@ -50,7 +42,9 @@ bool GLTestContext::ensure(std::string* error) {
     if (error) *error = gError;
     return false;
   }
-  std::atexit(shutdown);
+  // The window and context live until the process ends. Tearing them down at exit would
+  // unload Mesa's driver before the leak checker runs, and its few per-process allocations
+  // would then show up as leaks of an unknown module.
   // Asked for after SDL_Init and before the window exists, or SDL creates desktop GL.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
