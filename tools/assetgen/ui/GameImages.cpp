@@ -54,7 +54,7 @@ void drawBoardingPass(Canvas& canvas, const UiContext& ctx) {
   cairo_rectangle(cr, 0, 0, w, band);
   fillVertical(cr, 0, band, pal::kBlue.lighter(0.2), pal::kBlue);
   // The stub behind the perforation, a shade warmer.
-  cairo_rectangle(cr, tear, band + 5, w - tear, h);
+  cairo_rectangle(cr, tear, 150, w - tear, h);
   fill(cr, pal::kParchment.darker(0.04));
   cairo_restore(cr);
 

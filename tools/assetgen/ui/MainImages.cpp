@@ -217,11 +217,13 @@ void drawViewAdsBottom(Canvas& canvas, const UiContext& ctx) {
 
 void drawViewAdsCover(Canvas& canvas, const UiContext& ctx) {
   const double w = canvas.width(), h = canvas.height();
-  const double tail = 34, rh = (h - 22) / 1.24;
-  ribbon(canvas, tail + 4, 4, w - 2 * tail - 8, rh, tail, orangeTone());
+  // The ribbon sits low in its picture: the top of the picture overlaps the name line of
+  // the card, which must stay readable.
+  const double tail = 34, top = 22, rh = (h - top - 18) / 1.24;
+  ribbon(canvas, tail + 4, top, w - 2 * tail - 8, rh, tail, orangeTone());
   Caption c = buttonCaption(ctx.fonts, 26, orangeTone());
   c.letterSpacing = 1.5;
-  caption(canvas.cr(), c, ctx.line(0), w / 2, 4 + rh / 2, w - 2 * tail - 40);
+  caption(canvas.cr(), c, ctx.line(0), w / 2, top + rh / 2, w - 2 * tail - 40);
 }
 
 void drawViewAdsButton(Canvas& canvas, const UiContext& ctx) {

@@ -74,7 +74,12 @@ void drawBubble(Canvas& canvas, const UiContext& ctx) {
   cairo_set_line_width(cr, 8);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
-  bubble(cr);
+  // Fill the body and the tail one at a time: drawn in opposite turning directions, their
+  // overlap would cancel out under the winding rule and leave the outline showing through.
+  roundedRectPath(cr, 6, 4, w - 12, bh, bh / 2);
+  fill(cr, pal::kWhite);
+  std::vector<draw::Point> tail{{w / 2 - 24, bh - 6}, {w / 2, h - 5}, {w / 2 + 24, bh - 6}};
+  draw::polygonPath(cr, tail);
   fill(cr, pal::kWhite);
   Caption c;
   c.font = ctx.fonts.mania;

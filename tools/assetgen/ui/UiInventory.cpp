@@ -47,7 +47,7 @@ constexpr std::array kInventory = {
                 "locked tab peeking out above the unlock card: red tab with a padlock (the lower "
                 "part hides behind the card)",
                 "LOCKED"},
-    UiImageSpec{"images/main/main_ui_view_ads_cover.png", 560, 76,
+    UiImageSpec{"images/main/main_ui_view_ads_cover.png", 560, 90,
                 "ribbon across the card where the difficulty buttons will appear",
                 "WATCH VIDEOS TO UNLOCK"},
     UiImageSpec{"images/main/main_btn_view_ads.png", 280, 130,
@@ -138,9 +138,9 @@ constexpr std::array kInventory = {
                 "pause panel with a title band above the switch row", "PAUSE"},
     UiImageSpec{"images/pause/pause_btn_tutorial.png", 140, 140,
                 "round green how-to-play button with a question mark", ""},
-    UiImageSpec{"images/pause/pause_btn_retry.png", 220, 100, "orange button with a circular arrow",
+    UiImageSpec{"images/pause/pause_btn_retry.png", 236, 100, "orange button with a circular arrow",
                 "RETRY"},
-    UiImageSpec{"images/pause/pause_btn_map.png", 220, 100, "blue button with a folded map", "MAP"},
+    UiImageSpec{"images/pause/pause_btn_map.png", 236, 100, "blue button with a folded map", "MAP"},
 
     // images/setting
     UiImageSpec{"images/setting/setting_bg.png", 560, 520,

@@ -140,7 +140,7 @@ void wordButton(Canvas& canvas, const UiFonts& fonts, const Tone& tone, std::str
   probe.font = c.font;
   probe.size = c.size;
   probe.letterSpacing = c.letterSpacing;
-  double tw = std::min(draw::measureText(probe, word).width, f.w - size - gap - 40);
+  double tw = std::min(draw::measureText(probe, word).width, f.w - size - gap - 24);
   double left = f.cx() - (size + gap + tw) / 2;
   withDepth(
       cr, tone.rim.darker(0.3), 3,
