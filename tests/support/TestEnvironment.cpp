@@ -1,5 +1,6 @@
 #include "tests/support/TestEnvironment.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +17,10 @@ std::atomic<int> gCounter{0};
 void TestEnvironment::SetUp() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // SDL unloads the GL libraries when a test shuts video down. Keeping them resident lets leak
+  // reports name the library a driver-internal allocation came from, so the suppressions in
+  // tests/lsan.supp can match it.
+  for (const char* lib : {"libEGL.so.1", "libGLESv2.so.2"}) dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
   scratchRoot();
 }
 

@@ -200,6 +200,8 @@ void SdlGLView::handleWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_MINIMIZED:
       if (!minimized_) {
         minimized_ = true;
+        mouseDown_ = false;
+        cancelAllTouches();
         if (enterBackground_) enterBackground_();
       }
       break;
@@ -215,18 +217,11 @@ void SdlGLView::handleWindowEvent(const SDL_Event& event) {
       if (drawable.width > 0 && drawable.height > 0) setFrameSize(drawable.width, drawable.height);
       break;
     }
-    case SDL_WINDOWEVENT_FOCUS_LOST: {
-      // A press that never sees its release (focus taken away) must not stay down.
-      if (mouseDown_) {
-        std::intptr_t id = kMouseId;
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        float x = static_cast<float>(mx), y = static_cast<float>(my);
-        handleTouchesCancel(1, &id, &x, &y);
-        mouseDown_ = false;
-      }
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Presses that will never see their release (focus taken away) must not stay down.
+      mouseDown_ = false;
+      cancelAllTouches();
       break;
-    }
     default:
       break;
   }
