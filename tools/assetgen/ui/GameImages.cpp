@@ -220,7 +220,7 @@ void drawBalloon(Canvas& canvas, bool second) {
   const double w = canvas.width();
   const double sway = second ? 5 : -4;  // the balloon leans as it drifts
   const double squash = second ? 0.95 : 1.0;
-  const double bx = w / 2 + sway, by = 70, rx = 52 / squash * 0.98, ry = 60 * squash;
+  const double bx = w / 2 + sway, by = 62, rx = 48 / squash * 0.98, ry = 54 * squash;
   // String from the knot down to the gift, with a lazy curve.
   cairo_move_to(cr, bx, by + ry + 8);
   cairo_curve_to(cr, bx + (second ? -14 : 12), by + ry + 30, w / 2 + (second ? 12 : -10),

@@ -64,8 +64,8 @@ void drawTitleMarker(Canvas& canvas, const UiContext&) {
   circlePath(cr, cx, headY, r * 0.62);
   draw::fillPreserve(cr, pal::kCream);
   stroke(cr, pal::kRedDark, 3);
-  iconPuzzlePiece(cr, cx - 2, headY, r * 0.9, pal::kYellowDark);
-  iconPuzzlePiece(cr, cx - 2, headY - 2, r * 0.9, pal::kYellow);
+  iconPuzzlePiece(cr, cx - 3, headY + 1, r * 1.0, pal::kYellowDark);
+  iconPuzzlePiece(cr, cx - 3, headY - 1, r * 1.0, pal::kYellow);
 }
 
 void drawTouchScreen(Canvas& canvas, const UiContext& ctx) {

@@ -55,7 +55,9 @@ void drawArrow(Canvas& canvas, const UiContext&) {
 }
 
 void drawHand(Canvas& canvas, bool pressed) {
-  iconHand(canvas, 9, 8, canvas.height() * 0.9, pressed);
+  // The fingertip is the picture's top-left corner (the game anchors it there); leave room
+  // for the finger's outline around it.
+  iconHand(canvas, 18, 10, canvas.height() * 0.86, pressed);
 }
 
 // A white speech bubble whose tail points at the middle of the picture's bottom edge.
