@@ -18,11 +18,13 @@ constexpr float kFrame = 1.f / 60.f;
 
 using Log = std::vector<std::string>;
 
-// Logs every lifecycle hook (on entry, so the log shows the order of the calls) and every draw.
-class RecordingNode : public Node {
+// Logs every lifecycle hook (on entry, so the log shows the order of the calls) and every draw,
+// for a node or a scene.
+template <typename Base>
+class Recording : public Base {
  public:
-  static RecordingNode* create(const std::string& name, Log* log) {
-    auto* node = new RecordingNode(name, log);
+  static Recording* create(const std::string& name, Log* log) {
+    auto* node = new Recording(name, log);
     node->init();
     node->autorelease();
     return node;
@@ -30,33 +32,36 @@ class RecordingNode : public Node {
 
   void onEnter() override {
     record("enter");
-    Node::onEnter();
+    Base::onEnter();
   }
   void onEnterTransitionDidFinish() override {
     record("enterDone");
-    Node::onEnterTransitionDidFinish();
+    Base::onEnterTransitionDidFinish();
   }
   void onExitTransitionDidStart() override {
     record("exitStart");
-    Node::onExitTransitionDidStart();
+    Base::onExitTransitionDidStart();
   }
   void onExit() override {
     record("exit");
-    Node::onExit();
+    Base::onExit();
   }
   void cleanup() override {
     record("cleanup");
-    Node::cleanup();
+    Base::cleanup();
   }
   void draw(Renderer*, const AffineTransform&, std::uint32_t) override { record("draw"); }
 
  private:
-  RecordingNode(std::string name, Log* log) : name_(std::move(name)), log_(log) {}
+  Recording(std::string name, Log* log) : name_(std::move(name)), log_(log) {}
   void record(const std::string& what) { log_->push_back(name_ + ":" + what); }
 
   std::string name_;
   Log* log_;
 };
+
+using RecordingNode = Recording<Node>;
+using RecordingScene = Recording<Scene>;
 
 // A director with a phone-shaped 720 × 1280 view and a running scene, torn down after each test
 // with a check that every engine object the test made is gone again.

@@ -19,44 +19,7 @@ using test::DirectorTest;
 using test::kFrame;
 using test::Log;
 using test::RecordingNode;
-
-// A scene that logs its lifecycle like RecordingNode does.
-class RecordingScene : public Scene {
- public:
-  static RecordingScene* create(const std::string& name, Log* log) {
-    auto* scene = new RecordingScene(name, log);
-    scene->init();
-    scene->autorelease();
-    return scene;
-  }
-  void onEnter() override {
-    record("enter");
-    Scene::onEnter();
-  }
-  void onEnterTransitionDidFinish() override {
-    record("enterDone");
-    Scene::onEnterTransitionDidFinish();
-  }
-  void onExitTransitionDidStart() override {
-    record("exitStart");
-    Scene::onExitTransitionDidStart();
-  }
-  void onExit() override {
-    record("exit");
-    Scene::onExit();
-  }
-  void cleanup() override {
-    record("cleanup");
-    Scene::cleanup();
-  }
-  void draw(Renderer*, const AffineTransform&, std::uint32_t) override { record("draw"); }
-
- private:
-  RecordingScene(std::string name, Log* log) : name_(std::move(name)), log_(log) {}
-  void record(const std::string& what) { log_->push_back(name_ + ":" + what); }
-  std::string name_;
-  Log* log_;
-};
+using test::RecordingScene;
 
 // The least transition: shows both scenes for its duration, then finishes.
 class TimedTransition : public TransitionScene {
