@@ -2,8 +2,9 @@
 // pictures decode as PNG, sounds are MP3 streams, fonts load, data files parse (after
 // decryption where they are encrypted), skeletons come with their atlas and its pages.
 //
-// Loading each file through the engine's own loaders (textures, audio, skeletons) belongs here
-// too once those loaders can run in this test program.
+// Pictures, sounds and skeletons are also loaded through the engine's own loaders (image
+// decoding, the audio player on SDL's dummy driver, the skeleton and atlas parsers). Fonts are
+// checked with FreeType only: the engine's labels need a running director to load one.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -11,6 +12,11 @@
 #include <sstream>
 #include <string>
 
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/render/Image.h"
+#include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/SkeletonJson.h"
 #include "tests/tools/ResourceFiles.h"
 #include "tools/assetgen/data/DataFiles.h"
 #include "tools/assetgen/draw/Canvas.h"
@@ -131,7 +137,20 @@ std::string readAll(const std::filesystem::path& p) {
   return ss.str();
 }
 
-class ResourceTableTest : public testing::TestWithParam<Resource> {};
+class ResourceTableTest : public testing::TestWithParam<Resource> {
+ protected:
+  static void SetUpTestSuite() { player_ = engine::AudioPlayer::create(queue_); }
+  static void TearDownTestSuite() {
+    if (player_) player_->end();
+    player_.reset();
+    queue_.runPending();
+  }
+  static engine::MainThreadQueue queue_;
+  static std::unique_ptr<engine::AudioPlayer> player_;
+};
+
+engine::MainThreadQueue ResourceTableTest::queue_;
+std::unique_ptr<engine::AudioPlayer> ResourceTableTest::player_;
 
 TEST_P(ResourceTableTest, ExistsAndIsWhatItsNameSays) {
   const Resource& r = GetParam();
@@ -143,12 +162,19 @@ TEST_P(ResourceTableTest, ExistsAndIsWhatItsNameSays) {
       auto pixels = assetgen::draw::decodePng(file);
       ASSERT_TRUE(pixels) << "not a PNG: " << file;
       EXPECT_GT(pixels->width, 0);
+      engine::Image image;
+      ASSERT_TRUE(image.initWithImageFile(file.string())) << "the engine cannot decode " << file;
+      EXPECT_EQ(image.getWidth(), pixels->width);
+      EXPECT_EQ(image.getHeight(), pixels->height);
       break;
     }
     case Kind::Mp3: {
       auto info = tessaroam::test::readMp3Info(file);
       ASSERT_TRUE(info) << "not an MP3 stream: " << file;
       EXPECT_EQ(info->sampleRate, 44100);
+      ASSERT_TRUE(player_);
+      // The engine's decoder plays the whole stream (up to the encoder's delay and padding).
+      EXPECT_NEAR(player_->getDuration(file.string()), info->seconds, 0.1) << file;
       break;
     }
     case Kind::Font:
@@ -168,12 +194,14 @@ TEST_P(ResourceTableTest, ExistsAndIsWhatItsNameSays) {
       break;
     }
     case Kind::Skeleton: {
-      rapidjson::Document doc;
-      std::string text = readAll(file);
-      EXPECT_FALSE(doc.Parse(text.c_str()).HasParseError()) << file;
+      std::string text = readAll(file), error;
+      EXPECT_TRUE(engine::SkeletonJson::parse(text, 1.f, &error))
+          << "the engine rejects " << file << ": " << error;
       auto atlas = file;
       atlas.replace_extension(".atlas");
       ASSERT_TRUE(std::filesystem::is_regular_file(atlas)) << atlas;
+      EXPECT_TRUE(engine::Atlas::parse(readAll(atlas), &error))
+          << "the engine rejects " << atlas << ": " << error;
       // "page <file> <w> <h>" names a picture beside the atlas; it must decode at that size,
       // and every "region <name> <x> <y> <w> <h>" after it must lie on it.
       std::istringstream lines(readAll(atlas));
