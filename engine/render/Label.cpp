@@ -394,9 +394,8 @@ Label* Label::create() {
   return label;
 }
 
-Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                            const Size& dimensions, TextHAlignment hAlignment,
-                            TextVAlignment vAlignment) {
+Label* Label::createBoxed(const std::string& text, const Size& dimensions,
+                          TextHAlignment hAlignment, TextVAlignment vAlignment) {
   Label* label = create();
   if (!label) return nullptr;
   label->hAlignment_ = hAlignment;
@@ -404,17 +403,22 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
   label->boxWidth_ = std::max(0.f, dimensions.width);
   label->boxHeight_ = std::max(0.f, dimensions.height);
   label->text_ = text;
-  if (!label->setTTFConfig(TTFConfig(fontFile, fontSize))) label->relayout();
+  return label;
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlignment,
+                            TextVAlignment vAlignment) {
+  Label* label = createBoxed(text, dimensions, hAlignment, vAlignment);
+  if (label && !label->setTTFConfig(TTFConfig(fontFile, fontSize))) label->relayout();
   return label;
 }
 
 Label* Label::createWithTTF(const TTFConfig& config, const std::string& text,
                             TextHAlignment hAlignment, int maxLineWidth) {
-  Label* label = create();
+  Label* label = createBoxed(text, Size::ZERO, hAlignment, TextVAlignment::TOP);
   if (!label) return nullptr;
-  label->hAlignment_ = hAlignment;
   label->maxLineWidth_ = static_cast<float>(std::max(0, maxLineWidth));
-  label->text_ = text;
   if (!label->setTTFConfig(config)) label->relayout();
   return label;
 }
@@ -422,13 +426,8 @@ Label* Label::createWithTTF(const TTFConfig& config, const std::string& text,
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlignment,
                                    TextVAlignment vAlignment) {
-  Label* label = create();
+  Label* label = createBoxed(text, dimensions, hAlignment, vAlignment);
   if (!label) return nullptr;
-  label->hAlignment_ = hAlignment;
-  label->vAlignment_ = vAlignment;
-  label->boxWidth_ = std::max(0.f, dimensions.width);
-  label->boxHeight_ = std::max(0.f, dimensions.height);
-  label->text_ = text;
   label->systemFont_ = true;
   label->systemFontName_ = font;
   label->config_.fontSize = fontSize >= 1.f ? fontSize : 12.f;

@@ -142,6 +142,9 @@ class Label : public Node {
 
  private:
   struct Layout;
+  // A label with text, box and alignment set, not laid out yet.
+  static Label* createBoxed(const std::string& text, const Size& dimensions,
+                            TextHAlignment hAlignment, TextVAlignment vAlignment);
   // Measures the text (no rasterising) and sets the content size.
   void relayout();
   void rasterize();

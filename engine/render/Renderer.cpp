@@ -26,7 +26,9 @@ void transformInto(Vertex* out, const Vertex* in, std::size_t count, const Affin
   }
 }
 
-void writeQuadIndices(std::uint16_t* out, std::size_t quadCount, std::uint16_t base) {
+}  // namespace
+
+void Renderer::writeQuadIndices(std::uint16_t* out, std::size_t quadCount, std::uint16_t base) {
   for (std::size_t q = 0; q < quadCount; ++q) {
     const auto b = static_cast<std::uint16_t>(base + q * 4);
     out[0] = b;
@@ -38,6 +40,8 @@ void writeQuadIndices(std::uint16_t* out, std::size_t quadCount, std::uint16_t b
     out += 6;
   }
 }
+
+namespace {
 
 constexpr std::size_t kMaxQuadsPerBatch = Renderer::MAX_BATCH_VERTICES / 4;
 

@@ -128,6 +128,9 @@ class Renderer {
   // scissor is not considered: culling results are cached while transforms stay unchanged,
   // and a scissor may move without them.
   bool isVisibleInFrame(const Rect& worldBounds) const;
+  // Writes the indices of `quadCount` quads whose first vertex is `base` (two triangles each,
+  // bl-br-tl and tl-br-tr).
+  static void writeQuadIndices(std::uint16_t* out, std::size_t quadCount, std::uint16_t base);
   // Design points → clip space, column-major (what u_projection receives).
   const float* getProjectionMatrix() const { return projection_; }
 

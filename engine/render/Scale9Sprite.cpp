@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/CreateHelper.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
@@ -9,31 +10,20 @@
 
 namespace engine {
 
-namespace {
-
-template <typename Init>
-Scale9Sprite* make(Scale9Sprite* sprite, Init&& init) {
-  if (!init(sprite)) {
-    sprite->release();
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
-}
-
-}  // namespace
+using detail::autoreleaseIfInitialised;
 
 Scale9Sprite* Scale9Sprite::create() {
-  return make(new Scale9Sprite(), [](Scale9Sprite* s) { return s->init(); });
+  return autoreleaseIfInitialised(new Scale9Sprite(), [](Scale9Sprite* s) { return s->init(); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& filename) {
-  return make(new Scale9Sprite(), [&](Scale9Sprite* s) { return s->initWithFile(filename); });
+  return autoreleaseIfInitialised(new Scale9Sprite(),
+                                  [&](Scale9Sprite* s) { return s->initWithFile(filename); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& filename, const Rect& rect,
                                    const Rect& capInsets) {
-  return make(new Scale9Sprite(), [&](Scale9Sprite* s) {
+  return autoreleaseIfInitialised(new Scale9Sprite(), [&](Scale9Sprite* s) {
     if (!s->initWithFile(filename)) return false;
     if (s->getTexture() && !rect.size.isEmpty()) s->setTextureRect(rect);
     s->setCapInsets(capInsets);
@@ -42,7 +32,7 @@ Scale9Sprite* Scale9Sprite::create(const std::string& filename, const Rect& rect
 }
 
 Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const std::string& filename) {
-  return make(new Scale9Sprite(), [&](Scale9Sprite* s) {
+  return autoreleaseIfInitialised(new Scale9Sprite(), [&](Scale9Sprite* s) {
     if (!s->initWithFile(filename)) return false;
     s->setCapInsets(capInsets);
     return true;
@@ -51,7 +41,7 @@ Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const std::string& fil
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
   if (!frame) return nullptr;
-  return make(new Scale9Sprite(), [&](Scale9Sprite* s) {
+  return autoreleaseIfInitialised(new Scale9Sprite(), [&](Scale9Sprite* s) {
     if (!s->initWithSpriteFrame(frame)) return false;
     s->setCapInsets(capInsets);
     return true;

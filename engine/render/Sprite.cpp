@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/render/CreateHelper.h"
 #include "engine/render/DebugLog.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Renderer.h"
@@ -12,48 +13,39 @@
 
 namespace engine {
 
-namespace {
-
-template <typename Init>
-Sprite* makeSprite(Sprite* sprite, Init&& init) {
-  if (!init(sprite)) {
-    sprite->release();
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
-}
-
-}  // namespace
+using detail::autoreleaseIfInitialised;
 
 Sprite* Sprite::create() {
-  return makeSprite(new Sprite(), [](Sprite* s) { return s->init(); });
+  return autoreleaseIfInitialised(new Sprite(), [](Sprite* s) { return s->init(); });
 }
 
 Sprite* Sprite::create(const std::string& filename) {
-  return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename); });
+  return autoreleaseIfInitialised(new Sprite(),
+                                  [&](Sprite* s) { return s->initWithFile(filename); });
 }
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
-  return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithFile(filename, rect); });
+  return autoreleaseIfInitialised(new Sprite(),
+                                  [&](Sprite* s) { return s->initWithFile(filename, rect); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
   if (!texture) return nullptr;
-  return makeSprite(new Sprite(), [&](Sprite* s) {
+  return autoreleaseIfInitialised(new Sprite(), [&](Sprite* s) {
     return s->initWithTexture(texture, Rect{Vec2::ZERO, texture->getContentSize()}, false);
   });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
   if (!texture) return nullptr;
-  return makeSprite(new Sprite(),
-                    [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+  return autoreleaseIfInitialised(
+      new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
   if (!frame) return nullptr;
-  return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+  return autoreleaseIfInitialised(new Sprite(),
+                                  [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 bool Sprite::init() {

@@ -114,16 +114,7 @@ void GLRenderer::createBuffers() {
   quadIndexBuffer_ = buffers[2];
 
   std::vector<std::uint16_t> pattern(MAX_BATCH_INDICES);
-  for (std::size_t q = 0; q < MAX_BATCH_VERTICES / 4; ++q) {
-    const auto b = static_cast<std::uint16_t>(q * 4);
-    std::uint16_t* out = pattern.data() + q * 6;
-    out[0] = b;
-    out[1] = static_cast<std::uint16_t>(b + 1);
-    out[2] = static_cast<std::uint16_t>(b + 2);
-    out[3] = static_cast<std::uint16_t>(b + 2);
-    out[4] = static_cast<std::uint16_t>(b + 1);
-    out[5] = static_cast<std::uint16_t>(b + 3);
-  }
+  writeQuadIndices(pattern.data(), MAX_BATCH_VERTICES / 4, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(pattern.size() * sizeof(std::uint16_t)), pattern.data(),
