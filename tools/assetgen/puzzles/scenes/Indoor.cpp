@@ -1,15 +1,12 @@
 // Still lifes and rooms. Plain walls give these pictures their tile groups.
 #include <cmath>
 
-#include "tools/assetgen/draw/Palette.h"
-#include "tools/assetgen/puzzles/scenes/Creatures.h"
-#include "tools/assetgen/puzzles/scenes/Scenes.h"
+#include "tools/assetgen/puzzles/scenes/SceneCommon.h"
 
 namespace assetgen::scenes {
 
 namespace {
-constexpr double W = kSceneWidth;
-constexpr double H = kSceneHeight;
+using namespace common;
 using draw::fill;
 namespace p = palette;
 

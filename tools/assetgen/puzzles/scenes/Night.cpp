@@ -1,15 +1,12 @@
 // Night skies: the city, space and the owl's moonlit branch.
 #include <cmath>
 
-#include "tools/assetgen/draw/Palette.h"
-#include "tools/assetgen/puzzles/scenes/Creatures.h"
-#include "tools/assetgen/puzzles/scenes/Scenes.h"
+#include "tools/assetgen/puzzles/scenes/SceneCommon.h"
 
 namespace assetgen::scenes {
 
 namespace {
-constexpr double W = kSceneWidth;
-constexpr double H = kSceneHeight;
+using namespace common;
 using draw::fill;
 namespace p = palette;
 }  // namespace

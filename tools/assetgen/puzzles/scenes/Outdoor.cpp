@@ -2,16 +2,13 @@
 // interchangeable and form the puzzle's tile groups.
 #include <cmath>
 
-#include "tools/assetgen/draw/Palette.h"
-#include "tools/assetgen/puzzles/scenes/Creatures.h"
-#include "tools/assetgen/puzzles/scenes/Scenes.h"
+#include "tools/assetgen/puzzles/scenes/SceneCommon.h"
 
 namespace assetgen::scenes {
 
 namespace {
 
-constexpr double W = kSceneWidth;
-constexpr double H = kSceneHeight;
+using namespace common;
 using draw::fill;
 namespace p = palette;
 
@@ -59,10 +56,7 @@ void drawHarbour(Canvas& canvas, const SceneParams& params) {
   flatSky(cr, W, horizon, sky.bottom);
   skyLights(cr, rng, sky, params.time, 390, 80, 34, 200);
   cloud(cr, 30, 150, 120, sky.cloud, sky.cloudShade);
-  if (params.time != TimeOfDay::Night) {
-    bird(cr, 250, 120, 10, p::kInkSoft);
-    bird(cr, 275, 105, 7, p::kInkSoft);
-  }
+  gulls(cr, params.time, 250, 120, 10, p::kInkSoft);
   hills(cr, rng, W, 250, 50, 3, sky.haze.mix(p::kGrassDark, 0.35), horizon);
   // Waterfront houses climbing the hill.
   double x = -10;
@@ -153,10 +147,7 @@ void drawLighthouse(Canvas& canvas, const SceneParams& params) {
     fill(cr, p::kRockDark);
   }
   ripples(cr, rng, 170, 575, 120, 20, 8, p::kFoam);
-  if (params.time != TimeOfDay::Night) {
-    bird(cr, 200, 170, 10, p::kInk);
-    bird(cr, 230, 195, 8, p::kInk);
-  }
+  gulls(cr, params.time, 200, 170, 10, p::kInk);
 }
 
 void drawMountainLake(Canvas& canvas, const SceneParams& params) {
@@ -397,10 +388,7 @@ void drawBeach(Canvas& canvas, const SceneParams& params) {
   fill(cr, p::kOrange);
   draw::circlePath(cr, 360, 590, 7);
   fill(cr, p::kPink);
-  if (params.time != TimeOfDay::Night) {
-    bird(cr, 250, 150, 9, p::kInk);
-    bird(cr, 275, 165, 7, p::kInk);
-  }
+  gulls(cr, params.time, 250, 150, 9, p::kInk);
 }
 
 void drawCastle(Canvas& canvas, const SceneParams& params) {

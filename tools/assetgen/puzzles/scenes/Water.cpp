@@ -1,15 +1,12 @@
 // Seas, ice and ponds.
 #include <cmath>
 
-#include "tools/assetgen/draw/Palette.h"
-#include "tools/assetgen/puzzles/scenes/Creatures.h"
-#include "tools/assetgen/puzzles/scenes/Scenes.h"
+#include "tools/assetgen/puzzles/scenes/SceneCommon.h"
 
 namespace assetgen::scenes {
 
 namespace {
-constexpr double W = kSceneWidth;
-constexpr double H = kSceneHeight;
+using namespace common;
 using draw::fill;
 namespace p = palette;
 }  // namespace
@@ -110,10 +107,7 @@ void drawWhale(Canvas& canvas, const SceneParams& params) {
     fill(cr, sea.darker(0.08 * (row + 1)));
   }
   sailboat(cr, 60, 300, 44, p::kRed, p::kWhite, p::kCream);
-  if (params.time != TimeOfDay::Night) {
-    bird(cr, 260, 200, 10, p::kInk);
-    bird(cr, 290, 185, 8, p::kInk);
-  }
+  gulls(cr, params.time, 260, 200, 10, p::kInk);
 }
 
 void drawSailboats(Canvas& canvas, const SceneParams& params) {
