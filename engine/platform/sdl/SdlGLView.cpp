@@ -23,8 +23,11 @@ constexpr std::intptr_t kFingerIdBase = 16;
 constexpr float kWheelStep = 1.1f;
 constexpr float kPinchRadius = 60.f;
 
-bool isDirectTouch(SDL_TouchID device) {
-  return SDL_GetTouchDeviceType(device) == SDL_TOUCH_DEVICE_DIRECT;
+// Trackpads report fingers relative to the pad, not to the screen; everything else (touch
+// screens, and devices SDL cannot classify) is taken as touches on the window.
+bool isScreenTouch(SDL_TouchID device) {
+  SDL_TouchDeviceType type = SDL_GetTouchDeviceType(device);
+  return type != SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE && type != SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
 }
 
 }  // namespace
@@ -176,7 +179,7 @@ void SdlGLView::handleEvent(const SDL_Event& event) {
       break;
     case SDL_MULTIGESTURE:
       // Trackpads report their pinch here (their fingers are not screen positions).
-      if (!isDirectTouch(event.mgesture.touchId) && std::fabs(event.mgesture.dDist) > 1e-4f) {
+      if (!isScreenTouch(event.mgesture.touchId) && std::fabs(event.mgesture.dDist) > 1e-4f) {
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
         injectPinch(static_cast<float>(mx), static_cast<float>(my),
@@ -274,7 +277,7 @@ void SdlGLView::handleMouse(const SDL_Event& event) {
 
 void SdlGLView::handleFinger(const SDL_Event& event) {
   // Only touch screens map to screen positions; trackpad fingers come as gestures.
-  if (!isDirectTouch(event.tfinger.touchId)) return;
+  if (!isScreenTouch(event.tfinger.touchId)) return;
   Size frame = getFrameSize();
   std::intptr_t id = kFingerIdBase + static_cast<std::intptr_t>(event.tfinger.fingerId);
   float x = event.tfinger.x * frame.width;
