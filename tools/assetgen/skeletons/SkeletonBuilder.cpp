@@ -238,11 +238,13 @@ std::string SkeletonBuilder::json() const {
     key(w, name.c_str());
     w.StartObject();
     member(w, "duration", anim.duration_ ? *anim.duration_ : anim.lastKeyTime());
-    if (!anim.bones_.empty()) {
-      key(w, "bones");
+    // "bones" or "slots": target → timeline kind → keys; `values` writes a key's own members.
+    auto group = [&](const char* name, const auto& targets, auto&& values) {
+      if (targets.empty()) return;
+      key(w, name);
       w.StartObject();
-      for (const auto& [bone, timelines] : anim.bones_) {
-        key(w, bone.c_str());
+      for (const auto& [target, timelines] : targets) {
+        key(w, target.c_str());
         w.StartObject();
         for (const auto& [kind, keys] : timelines) {
           key(w, kind.c_str());
@@ -250,13 +252,7 @@ std::string SkeletonBuilder::json() const {
           for (const auto& k : keys) {
             w.StartObject();
             member(w, "time", k.time);
-            if (kind == "rotate") {
-              member(w, "angle", k.v[0]);
-            } else {
-              member(w, "x", k.v[0]);
-              member(w, "y", k.v[1]);
-            }
-            curve(w, k.curve);
+            values(kind, k);
             w.EndObject();
           }
           w.EndArray();
@@ -264,39 +260,29 @@ std::string SkeletonBuilder::json() const {
         w.EndObject();
       }
       w.EndObject();
-    }
-    if (!anim.slots_.empty()) {
-      key(w, "slots");
-      w.StartObject();
-      for (const auto& [slot, timelines] : anim.slots_) {
-        key(w, slot.c_str());
-        w.StartObject();
-        for (const auto& [kind, keys] : timelines) {
-          key(w, kind.c_str());
-          w.StartArray();
-          for (const auto& k : keys) {
-            w.StartObject();
-            member(w, "time", k.time);
-            if (kind == "color") {
-              key(w, "color");
-              colorArray(w, k.v);
-              curve(w, k.curve);
-            } else {
-              key(w, "name");
-              if (k.name) {
-                w.String(k.name->c_str());
-              } else {
-                w.Null();
-              }
-            }
-            w.EndObject();
-          }
-          w.EndArray();
-        }
-        w.EndObject();
+    };
+    group("bones", anim.bones_, [&](const std::string& kind, const auto& k) {
+      if (kind == "rotate") {
+        member(w, "angle", k.v[0]);
+      } else {
+        member(w, "x", k.v[0]);
+        member(w, "y", k.v[1]);
       }
-      w.EndObject();
-    }
+      curve(w, k.curve);
+    });
+    group("slots", anim.slots_, [&](const std::string& kind, const auto& k) {
+      if (kind == "color") {
+        key(w, "color");
+        colorArray(w, k.v);
+        curve(w, k.curve);
+      } else if (k.name) {
+        key(w, "name");
+        w.String(k.name->c_str());
+      } else {
+        key(w, "name");
+        w.Null();
+      }
+    });
     w.EndObject();
   }
   w.EndObject();

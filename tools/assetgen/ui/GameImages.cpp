@@ -23,14 +23,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 const Rgba kSoftShadow = Rgba::hex(0x2a1d38, 0.35);
 
-Caption plainText(const std::shared_ptr<draw::Font>& font, double size, const Rgba& color) {
-  Caption c;
-  c.font = font;
-  c.size = size;
-  c.fill = color;
-  return c;
-}
-
 // The header of the puzzle view. The view puts the preview (196 points with its frame) at
 // (46..242, 62..258), the subtitle at y 81 and the name at y 118 from x 276, the difficulty
 // stars at (370, 182) and (434, 182), the clear stamp at (562, 201) and the pause button over
@@ -76,7 +68,7 @@ void drawBoardingPass(Canvas& canvas, const UiContext& ctx) {
   }
 
   // LEVEL row: two star slots that the view's stars fill.
-  Caption small = plainText(ctx.fonts.sabo, 20, pal::kInkSoft);
+  Caption small = plainCaption(ctx.fonts.sabo, 20, pal::kInkSoft);
   small.align = draw::Align::Left;
   small.letterSpacing = 2;
   caption(cr, small, ctx.line(1), 276, 182, 80);
@@ -104,7 +96,7 @@ void drawBoardingPass(Canvas& canvas, const UiContext& ctx) {
   cairo_restore(cr);
 
   caption(cr, small, ctx.line(2), 512, 168, 80);
-  Caption gate = plainText(ctx.fonts.sabo, 34, pal::kBlue);
+  Caption gate = plainCaption(ctx.fonts.sabo, 34, pal::kBlue);
   gate.align = draw::Align::Left;
   caption(cr, gate, "07", 594, 169, 70);
   draw::Random rng(264);
@@ -170,7 +162,7 @@ void drawClearStamp(Canvas& canvas, const UiContext& ctx) {
   stroke(sc, ink, 7);
   roundedRectPath(sc, -bw / 2 + 10, -bh / 2 + 10, bw - 20, bh - 20, 11);
   stroke(sc, ink, 3);
-  Caption c = plainText(ctx.fonts.sabo, 54, ink);
+  Caption c = plainCaption(ctx.fonts.sabo, 54, ink);
   c.letterSpacing = 4;
   caption(sc, c, ctx.line(0), 0, 2, bw - 40);
   for (double side : {-1.0, 1.0}) {
@@ -201,14 +193,14 @@ void drawIncorrect(Canvas& canvas, const UiContext& ctx) {
   fill(cr, pal::kInk);
   circlePath(cr, bx, by, 36);
   fillVertical(cr, by - 36, by + 36, pal::kYellow.lighter(0.3), pal::kYellow);
-  Caption bang = plainText(ctx.fonts.sabo, 54, pal::kInk);
+  Caption bang = plainCaption(ctx.fonts.sabo, 54, pal::kInk);
   caption(cr, bang, "!", bx, by + 2, 0);
   const double tx = f.x + 116, tw = f.x + f.w - 24 - tx;
   Caption title = buttonCaption(ctx.fonts, 40, tone);
   title.align = draw::Align::Left;
   title.letterSpacing = 1;
   caption(cr, title, ctx.line(0), tx, f.cy() - 20, tw);
-  Caption sub = plainText(ctx.fonts.mania, 30, pal::kWhite);
+  Caption sub = plainCaption(ctx.fonts.mania, 30, pal::kWhite);
   sub.align = draw::Align::Left;
   sub.outline = tone.rim.darker(0.2);
   sub.outlineWidth = 3;

@@ -21,14 +21,6 @@ namespace {
 
 constexpr double kBand = 76;
 
-Caption inkText(const std::shared_ptr<draw::Font>& font, double size, const Rgba& color) {
-  Caption c;
-  c.font = font;
-  c.size = size;
-  c.fill = color;
-  return c;
-}
-
 // Pause panel: the switch row sits at y 156, the retry and map buttons at y 306.
 void drawPausePanel(Canvas& canvas, const UiContext& ctx) {
   cairo_t* cr = canvas.cr();
@@ -58,7 +50,7 @@ void drawSettingPanel(Canvas& canvas, const UiContext& ctx) {
   const double w = canvas.width();
   Face in = popupPanel(canvas, 0, 0, w, canvas.height(), blueTone(), kBand, ctx.fonts, ctx.line(0));
   // Name tags above the two switches.
-  Caption tag = inkText(ctx.fonts.sabo, 22, pal::kWhite);
+  Caption tag = plainCaption(ctx.fonts.sabo, 22, pal::kWhite);
   tag.letterSpacing = 2;
   const double tagY = 206;
   for (int i = 0; i < 2; ++i) {
@@ -80,10 +72,7 @@ void drawSettingPanel(Canvas& canvas, const UiContext& ctx) {
   cairo_translate(cr, mx, my);
   auto cloud = [&](cairo_t* c) { draw::cloudPath(c, -58, 34, 116, 76); };
   cloud(cr);
-  draw::setColor(cr, pal::kInk);
-  cairo_set_line_width(cr, 7);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
+  draw::stroke(cr, pal::kInk, 7);
   cloud(cr);
   fillVertical(cr, -40, 34, pal::kWhite, pal::kCloudShade);
   // Face.
@@ -125,7 +114,7 @@ void drawBrandButton(Canvas& canvas, const UiContext& ctx, const Tone& tone) {
   Caption top = buttonCaption(ctx.fonts, f.h * 0.42, tone);
   top.letterSpacing = 1.5;
   caption(cr, top, ctx.line(0), tx + tw / 2, f.y + f.h * 0.36, tw);
-  Caption by = inkText(ctx.fonts.mania, f.h * 0.32, pal::kWhite);
+  Caption by = plainCaption(ctx.fonts.mania, f.h * 0.32, pal::kWhite);
   by.outline = tone.rim.darker(0.2);
   by.outlineWidth = 2.5;
   caption(cr, by, ctx.line(1), tx + tw / 2, f.y + f.h * 0.78, tw);
@@ -136,8 +125,8 @@ void drawExitPanel(Canvas& canvas, const UiContext& ctx) {
   cairo_t* cr = canvas.cr();
   const double w = canvas.width();
   popupPanel(canvas, 0, 0, w, canvas.height(), redTone(), kBand, ctx.fonts, ctx.line(0));
-  caption(cr, inkText(ctx.fonts.mania, 44, pal::kInk), ctx.line(1), w / 2, 150, w - 80);
-  Caption rest = inkText(ctx.fonts.mania, 32, pal::kInkSoft);
+  caption(cr, plainCaption(ctx.fonts.mania, 44, pal::kInk), ctx.line(1), w / 2, 150, w - 80);
+  Caption rest = plainCaption(ctx.fonts.mania, 32, pal::kInkSoft);
   caption(cr, rest, ctx.line(2), w / 2, 214, w - 80);
   caption(cr, rest, ctx.line(3), w / 2, 256, w - 80);
   // A suitcase ready by the door.
@@ -225,7 +214,7 @@ void drawUpdatePanel(Canvas& canvas, const UiContext& ctx) {
   roundedRectPath(cr, sx, sy, sw, sh, 26);
   stroke(cr, pal::kInk, 5);
   // The words under the scene.
-  Caption c = inkText(ctx.fonts.mania, 36, pal::kInk);
+  Caption c = plainCaption(ctx.fonts.mania, 36, pal::kInk);
   caption(cr, c, ctx.line(1), w / 2, sy + sh + 48, sw);
   caption(cr, c, ctx.line(2), w / 2, sy + sh + 94, sw);
 }

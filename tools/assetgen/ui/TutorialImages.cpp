@@ -46,10 +46,7 @@ void drawArrow(Canvas& canvas, const UiContext&) {
   };
   draw::dropShadow(canvas, arrow, 0, 4, 6, kSoftShadow);
   arrow(cr);
-  draw::setColor(cr, pal::kInk);
-  cairo_set_line_width(cr, 10);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
+  draw::stroke(cr, pal::kInk, 10);
   arrow(cr);
   fillVertical(cr, 0, h, pal::kYellow.lighter(0.3), pal::kOrange);
 }
@@ -72,10 +69,7 @@ void drawBubble(Canvas& canvas, const UiContext& ctx) {
   };
   draw::dropShadow(canvas, bubble, 0, 4, 6, kSoftShadow);
   bubble(cr);
-  draw::setColor(cr, pal::kInk);
-  cairo_set_line_width(cr, 8);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
+  draw::stroke(cr, pal::kInk, 8);
   // Fill the body and the tail one at a time: drawn in opposite turning directions, their
   // overlap would cancel out under the winding rule and leave the outline showing through.
   roundedRectPath(cr, 6, 4, w - 12, bh, bh / 2);
@@ -107,10 +101,7 @@ void drawScrollArrow(Canvas& canvas, const UiContext&) {
   auto arrow = [&](cairo_t* c) { draw::polygonPath(c, pts); };
   draw::dropShadow(canvas, arrow, 0, 4, 6, kSoftShadow);
   arrow(cr);
-  draw::setColor(cr, pal::kInk);
-  cairo_set_line_width(cr, 9);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
+  draw::stroke(cr, pal::kInk, 9);
   arrow(cr);
   fillVertical(cr, cy - half, cy + half, pal::kYellow.lighter(0.3), pal::kOrange);
 }

@@ -267,6 +267,14 @@ double caption(cairo_t* cr, const Caption& c, std::string_view text, double x, d
   return draw::drawText(cr, style, text, x, cy).width;
 }
 
+Caption plainCaption(const std::shared_ptr<draw::Font>& font, double size, const Rgba& color) {
+  Caption c;
+  c.font = font;
+  c.size = size;
+  c.fill = color;
+  return c;
+}
+
 Caption buttonCaption(const UiFonts& fonts, double size, const Tone& tone) {
   Caption c;
   c.font = fonts.sabo;
@@ -325,11 +333,8 @@ void iconSpeaker(cairo_t* cr, double cx, double cy, double s, const Rgba& c, boo
                                 {x0 + s * 0.16, cy + s * 0.13},
                                 {x0, cy + s * 0.13}};
   draw::polygonPath(cr, body);
-  setColor(cr, c);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, s * 0.06);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
+  draw::fillPreserve(cr, c);
+  draw::stroke(cr, c, s * 0.06);
   if (!waves) return;
   for (double r : {0.2, 0.36}) {
     cairo_new_sub_path(cr);
@@ -371,11 +376,8 @@ void iconGear(cairo_t* cr, double cx, double cy, double s, const Rgba& c) {
   cairo_close_path(cr);
   circlePath(cr, cx, cy, s * 0.15);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  setColor(cr, c);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, s * 0.05);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
+  draw::fillPreserve(cr, c);
+  draw::stroke(cr, c, s * 0.05);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
 }
 
@@ -402,11 +404,8 @@ void iconRetry(cairo_t* cr, double cx, double cy, double s, const Rgba& c) {
       {ax + nx * half + tx * len * 0.25, ay + ny * half + ty * len * 0.25},
       {ax - nx * half + tx * len * 0.25, ay - ny * half + ty * len * 0.25}};
   draw::polygonPath(cr, head);
-  setColor(cr, c);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, s * 0.04);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
+  draw::fillPreserve(cr, c);
+  draw::stroke(cr, c, s * 0.04);
 }
 
 void iconMap(cairo_t* cr, double cx, double cy, double s, const Rgba& c, const Rgba& ink) {
@@ -418,12 +417,8 @@ void iconMap(cairo_t* cr, double cx, double cy, double s, const Rgba& c, const R
   for (int i = 0; i < 4; ++i) outline.push_back({xs[i], tops[i]});
   for (int i = 3; i >= 0; --i) outline.push_back({xs[i], tops[i] + h});
   draw::polygonPath(cr, outline);
-  setColor(cr, c);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, s * 0.05);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  setColor(cr, c);
-  cairo_stroke(cr);
+  draw::fillPreserve(cr, c);
+  draw::stroke(cr, c, s * 0.05);
   // The middle panel is in shade: it faces away from the light.
   std::vector<draw::Point> mid{
       {xs[1], tops[1]}, {xs[2], tops[2]}, {xs[2], tops[2] + h}, {xs[1], tops[1] + h}};
@@ -451,11 +446,8 @@ void iconPlay(cairo_t* cr, double cx, double cy, double s, const Rgba& c) {
   std::vector<draw::Point> tri{
       {cx - s * 0.24, cy - s * 0.32}, {cx + s * 0.34, cy}, {cx - s * 0.24, cy + s * 0.32}};
   draw::polygonPath(cr, tri);
-  setColor(cr, c);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, s * 0.12);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
+  draw::fillPreserve(cr, c);
+  draw::stroke(cr, c, s * 0.12);
 }
 
 void iconPadlock(cairo_t* cr, double cx, double cy, double s, const Rgba& body, const Rgba& shackle,
@@ -623,10 +615,7 @@ void iconHand(Canvas& canvas, double tipX, double tipY, double s, bool pressed) 
   draw::dropShadow(canvas, shape, 5, 7, 8, kShadowColor);
   // One outline around the union: stroke every part thick in ink, then fill them all.
   shape(cr);
-  setColor(cr, pal::kInk);
-  cairo_set_line_width(cr, 8);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
+  draw::stroke(cr, pal::kInk, 8);
   shape(cr);
   fillVertical(cr, 0, 0.86 * s, pal::kWhite, pal::kCloudShade);
   // Curled fingers and the nail, as ink lines.
@@ -772,10 +761,7 @@ void candyWord(Canvas& canvas, const CandyWord& style, std::string_view text, do
   }
 
   wordPath(cr);
-  draw::setColor(cr, pal::kInk);
-  cairo_set_line_width(cr, style.outline * 2);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
+  draw::stroke(cr, pal::kInk, style.outline * 2);
   if (style.innerLine > 0) {
     wordPath(cr);
     draw::setColor(cr, pal::kWhite);
@@ -845,10 +831,7 @@ void brandEmblem(Canvas& canvas, double cx, double cy, double size) {
                                     {cx, cy + r * 0.5}};
   for (const auto* bar : {&leftBar, &rightBar}) {
     draw::polygonPath(cr, *bar);
-    draw::setColor(cr, pal::kInk);
-    cairo_set_line_width(cr, size * 0.05);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
+    draw::stroke(cr, pal::kInk, size * 0.05);
   }
   draw::polygonPath(cr, leftBar);
   draw::fillVertical(cr, cy - r * 0.42, cy + r * 0.5, pal::kWhite, pal::kIce);

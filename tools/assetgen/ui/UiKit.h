@@ -100,6 +100,8 @@ struct Caption {
 // Writes one line centred on cy, shrunk to maxWidth when it is wider. Returns its width.
 double caption(cairo_t* cr, const Caption& style, std::string_view text, double x, double cy,
                double maxWidth);
+// Plain words in one colour: no outline, no shadow.
+Caption plainCaption(const std::shared_ptr<draw::Font>& font, double size, const Rgba& color);
 // The white, dark-outlined, drop-shadowed words of a button in the heavy face.
 Caption buttonCaption(const UiFonts& fonts, double size, const Tone& tone);
 
