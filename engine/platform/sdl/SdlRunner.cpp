@@ -66,7 +66,9 @@ int runApplication(Application& app, const RunOptions& options,
     // The frame itself handles the window's events (Director::stepFrame).
     for (int frame = 0; frame < options.frames; ++frame) {
       if (view->windowShouldClose() || director->isEndRequested()) break;
+      if (options.beforeFrame) options.beforeFrame(frame, *view);
       director->stepFrame(step);
+      if (options.afterFrame) options.afterFrame(frame, renderer.get());
       const bool last = frame + 1 == options.frames;
       if (last && !options.screenshotPath.empty() && renderer) {
         if (!renderer->saveScreenshot(options.screenshotPath)) {
@@ -98,6 +100,10 @@ int runApplication(Application& app, const RunOptions& options,
     }
   }
 
+  // The game's teardown first, while everything it holds still works; the application is not
+  // called again afterwards.
+  view->setBackgroundCallbacks({}, {});
+  if (options.beforeTeardown) options.beforeTeardown();
   // The scenes go first (their nodes may hold GL objects), then the renderer, then the window.
   Director::destroyInstance();
   renderer.reset();

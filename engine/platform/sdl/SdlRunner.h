@@ -20,6 +20,15 @@ struct RunOptions {
   int frames = -1;
   // Written from the last frame before the program ends (PNG).
   std::string screenshotPath;
+  // Runs once after the last frame, while the director, the renderer, the window and SDL still
+  // stand: the game's own teardown (its singletons hold engine objects, the director's
+  // main-thread queue and the audio device). The application is not called after it, so the
+  // hook may destroy it.
+  std::function<void()> beforeTeardown;
+  // Scripted runs: called before each frame (inject input) and after it, before it is
+  // presented (read the finished frame). Frames count from 0.
+  std::function<void(int frame, GLView& view)> beforeFrame;
+  std::function<void(int frame, Renderer* renderer)> afterFrame;
 };
 
 // Creates the drawing backend once the view's GL context exists. The render module provides
