@@ -133,12 +133,19 @@ void drawLighthouse(Canvas& canvas, const SceneParams& params) {
   cairo_line_to(cr, lx + 22, top - 42);
   cairo_close_path(cr);
   fill(cr, p::kRed);
-  if (params.time != TimeOfDay::Day) {
+  if (params.time == TimeOfDay::Night) {
+    // The lamp's glow and its beam, bright at the lamp and fading out over the sea.
+    draw::circlePath(cr, lx, top - 25, 46);
+    draw::fillPattern(
+        cr, draw::radialGradient(lx, top - 25, 8, 46,
+                                 {{0, p::kYellow.withAlpha(0.7)}, {1, p::kYellow.withAlpha(0)}}));
     cairo_move_to(cr, lx - 10, top - 25);
-    cairo_line_to(cr, 180, top - 70);
-    cairo_line_to(cr, 180, top + 10);
+    cairo_line_to(cr, 150, top - 75);
+    cairo_line_to(cr, 150, top + 15);
     cairo_close_path(cr);
-    fill(cr, p::kYellow.withAlpha(0.3));
+    draw::fillPattern(
+        cr, draw::linearGradient(lx - 10, 0, 150, 0,
+                                 {{0, p::kYellow.withAlpha(0.75)}, {1, p::kYellow.withAlpha(0)}}));
   }
   house(cr, 330, 305, 50, 50, HouseStyle{p::kCream, p::kBlueDark, litWindow(params.time)});
   // Rocks and foam at the foot of the cliff.
