@@ -1,21 +1,34 @@
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "app/AppDelegate.h"
+#include "app/DesktopServices.h"
+#include "app/NativeStart.h"
 #include "app/ProgramOptions.h"
-#include "engine/core/Application.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scene.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/sdl/SdlPlatformServices.h"
 #include "engine/platform/sdl/SdlRunner.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/storage/FileSystem.h"
+#include "engine/storage/KeyValueStore.h"
+
+#if __has_include("app/ShowcaseScene.h")
+#include "app/ShowcaseScene.h"
+#define TESSAROAM_HAS_SHOWCASE 1
+#endif
 
 namespace {
 
-// Until the game's own delegate exists: an empty scene in a real window.
-class EmptyApplication : public engine::Application {
+#ifdef TESSAROAM_HAS_SHOWCASE
+// The engine's showcase instead of the game: one scene, nothing of the game started.
+class ShowcaseApplication : public engine::Application {
  public:
   bool applicationDidFinishLaunching() override {
-    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    engine::Director::getInstance()->runWithScene(tessaroam::ShowcaseScene::create());
     return true;
   }
   void applicationDidEnterBackground() override {
@@ -25,13 +38,21 @@ class EmptyApplication : public engine::Application {
     engine::Director::getInstance()->startAnimation();
   }
 };
+#endif
 
-// The generated resources sit next to the program unless --resources says otherwise.
-std::string defaultResourceDir(const char* argv0) {
-  std::string exe = argv0 ? argv0 : "";
-  auto slash = exe.find_last_of('/');
-  std::string dir = slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
-  return dir + "/resources";
+// The generated resources sit next to the program unless --resources says otherwise. The
+// folder is made absolute: resolved resource paths are handed around and looked up again, and
+// a relative one would be taken as a name inside the search path.
+std::string resourceDir(const std::string& given, const char* argv0) {
+  std::string dir = given;
+  if (dir.empty()) {
+    std::string exe = argv0 ? argv0 : "";
+    auto slash = exe.find_last_of('/');
+    dir = (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/resources";
+  }
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
+  return ec ? dir : absolute.lexically_normal().string();
 }
 
 engine::Renderer* createGLRenderer(engine::GLView&) {
@@ -55,16 +76,42 @@ int main(int argc, char** argv) {
     return 0;
   }
   auto* files = engine::FileSystem::getInstance();
-  files->addSearchPath(options->resourceDir.empty() ? defaultResourceDir(argv[0])
-                                                    : options->resourceDir);
+  files->addSearchPath(resourceDir(options->resourceDir, argv[0]));
   if (!options->dataDir.empty()) files->setWritablePath(options->dataDir);
 
   engine::sdl::RunOptions run;
+  run.window.title = AppDelegate::WINDOW_TITLE;
   run.window.width = options->width;
   run.window.height = options->height;
   run.headless = options->headless;
   run.frames = options->frames;
   run.screenshotPath = options->screenshotPath;
-  EmptyApplication app;
-  return engine::sdl::runApplication(app, run, createGLRenderer);
+
+  if (options->showcase) {
+#ifdef TESSAROAM_HAS_SHOWCASE
+    ShowcaseApplication showcase;
+    return engine::sdl::runApplication(showcase, run, createGLRenderer);
+#else
+    std::fputs("tessaroam: this build has no showcase scene\n", stderr);
+    return 2;
+#endif
+  }
+
+  static engine::sdl::SdlPlatformServices platform;
+  engine::PlatformServices::install(&platform);
+  DesktopServices::install();
+  engine::HttpClient::initInstance(engine::Director::getInstance()->getMainThreadQueue());
+
+  AppDelegate* app = nativeStart();
+  run.beforeTeardown = [] {
+    // The game's singletons first (the audio device goes with them), then what answered them.
+    releaseApplicationDelegate();
+    DesktopServices::uninstall();
+    engine::HttpClient::destroyInstance();
+  };
+  const int exitCode = engine::sdl::runApplication(*app, run, createGLRenderer);
+
+  engine::KeyValueStore::destroyInstance();
+  engine::PlatformServices::install(nullptr);
+  return exitCode;
 }

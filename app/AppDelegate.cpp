@@ -1,0 +1,139 @@
+#include "app/AppDelegate.h"
+
+#include "app/FullScreenAdWatch.h"
+#include "app/GameConstants.h"
+#include "app/SceneManager.h"
+#include "data/ContentManager.h"
+#include "data/ContentResourceHelper.h"
+#include "data/DataEncryptionKey.h"
+#include "data/Database.h"
+#include "data/GameConfiguration.h"
+#include "data/PatchManager.h"
+#include "data/QXSecurity.h"
+#include "data/User.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/platform/GLView.h"
+#include "quillox/base/QXDirector.h"
+#include "quillox/plugins/ConsentManager.h"
+#include "quillox/plugins/QXAnalytics.h"
+#include "quillox/utils/QXStringUtils.h"
+
+namespace {
+
+AppDelegate::TeardownObserver gTeardownObserver;
+
+void tornDown(const char* step) {
+  if (gTeardownObserver) gTeardownObserver(step);
+}
+
+}  // namespace
+
+void AppDelegate::setTeardownObserver(TeardownObserver observer) {
+  gTeardownObserver = std::move(observer);
+}
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() {
+  ContentManager::destroyInstance();
+  tornDown("ContentManager");
+  // GiftManager::destroyInstance() follows here once the gift manager exists.
+  GameConfiguration::destroyInstance();
+  tornDown("GameConfiguration");
+  User::destroyInstance();
+  tornDown("User");
+  PatchManager::destroyInstance();
+  tornDown("PatchManager");
+  SceneManager::destroyInstance();
+  tornDown("SceneManager");
+  // Nothing else ends these, and their owners are gone now.
+  Database::destroyInstance();
+  tornDown("Database");
+  ContentResourceHelper::destroyInstance();
+  tornDown("ContentResourceHelper");
+  ConsentManager::destroyInstance();
+  tornDown("ConsentManager");
+  adWatch_.reset();
+  // Last: the services end the audio engine, which the scenes above may still have used.
+  QXDirector::end();
+  tornDown("QXDirector");
+}
+
+void AppDelegate::initGLContextAttrs() {
+  engine::GLContextAttrs attrs;
+  attrs.redBits = attrs.greenBits = attrs.blueBits = attrs.alphaBits = 8;
+  attrs.depthBits = 24;
+  attrs.stencilBits = 8;
+  attrs.multisamplingCount = 0;
+  setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+  auto* director = engine::Director::getInstance();
+  engine::GLView* view = director->getOpenGLView();
+  if (!view) {
+    // No platform window (a logic-only run): a window-less view of a phone's shape.
+    engine::RefPtr<engine::GLView> created =
+        engine::GLView::create(WINDOW_TITLE, DESIGN_SIZE_PHONE);
+    director->setOpenGLView(created);
+    view = created.get();
+  }
+
+  director->setDisplayStats(false);
+  director->setAnimationInterval(ANIMATION_INTERVAL);
+
+  // Judged on the window's frame, before any design size exists.
+  if (QXDirector::isPadResolution())
+    view->setDesignResolutionSize(DESIGN_SIZE_PAD.width, DESIGN_SIZE_PAD.height,
+                                  engine::ResolutionPolicy::EXACT_FIT);
+  else
+    view->setDesignResolutionSize(DESIGN_SIZE_PHONE.width, DESIGN_SIZE_PHONE.height,
+                                  engine::ResolutionPolicy::FIXED_WIDTH);
+
+  QXDirector::init();
+  // The consent notice's answers are stored by this manager, whenever they come.
+  ConsentManager::getInstance();
+  adWatch_ = std::make_unique<FullScreenAdWatch>();
+
+  // A missing or damaged file decrypts to empty text, which the plug-ins take as "nothing to
+  // set up": the start goes on either way.
+  initPlugins(QXSecurity::decryptAES256(QXStringUtils::readTextFile(PLUGIN_CONFIG_PATH),
+                                        DATA_ENCRYPTION_KEY));
+
+  // The review prompt's first locked day and locked day (both 1) are set here once the review
+  // helper exists.
+
+  PatchManager::getInstance()->init();
+
+  // GiftManager::getInstance()->init() joins here with the gift manager.
+
+  SceneManager::getInstance()->replace(SceneType::SPLASH);
+  return true;
+}
+
+void AppDelegate::initPlugins(const std::string& pluginConfig) {
+  // The plug-in manager of the ads plug-in takes the whole text and sets up the adverts from
+  // it; of its work, only the analytics start exists yet.
+  (void)pluginConfig;
+  QXAnalytics::init();
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  auto* director = engine::Director::getInstance();
+  director->getEventDispatcher()->dispatchCustomEvent(QXDirector::EVENT_ENTER_BACKGROUND);
+  director->stopAnimation();
+}
+
+bool AppDelegate::isFullScreenAdOpen() const {
+  return adWatch_ && (adWatch_->isInterstitialOpened() || adWatch_->isRewardedVideoOpened());
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  // The advert layer restarts the game when the advert closes.
+  if (isFullScreenAdOpen()) return;
+  auto* director = engine::Director::getInstance();
+  director->getEventDispatcher()->dispatchCustomEvent(QXDirector::EVENT_ENTER_FOREGROUND);
+  director->startAnimation();
+}

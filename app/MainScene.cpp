@@ -1,0 +1,27 @@
+#include "app/MainScene.h"
+
+#include "app/GameConstants.h"
+#include "engine/render/LayerColor.h"
+#include "quillox/plugins/QXAnalytics.h"
+
+namespace {
+// The colour of the world map's open sea, so the screen does not flash when the map arrives.
+constexpr engine::Color4B SEA_COLOR{0, 132, 217, 255};
+}  // namespace
+
+MainScene* MainScene::create() {
+  auto* scene = new MainScene();
+  if (scene->init()) {
+    scene->autorelease();
+    return scene;
+  }
+  scene->release();
+  return nullptr;
+}
+
+bool MainScene::init() {
+  if (!BaseScene::init()) return false;
+  QXAnalytics::setCurrentScreen(ANALYTICS_SCREEN_MAIN, "");
+  if (auto* background = engine::LayerColor::create(SEA_COLOR)) addChild(background, -1);
+  return true;
+}
