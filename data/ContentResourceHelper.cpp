@@ -1,12 +1,16 @@
 #include "data/ContentResourceHelper.h"
 
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 #include "app/GameConstants.h"
 #include "data/Database.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "engine/storage/FileSystem.h"
 #include "quillox/utils/Log.h"
 #include "quillox/utils/QXStringUtils.h"
 #include "quillox/utils/QXSystemUtils.h"
@@ -25,6 +29,33 @@ std::string format(const char* pattern, Args... args) {
   return out;
 }
 
+// The main scene opens on the map and its wave layer, so both are in the cache when this
+// returns. They are the largest pictures of the game, and their PNG decodes (some 15 ms each)
+// are most of the splash's loading time: the wave layer decodes on a helper thread meanwhile.
+// Only the decode runs there; the texture is made here. A texture made from pixels keeps a copy
+// of them to survive a lost context (one from a file would decode it again): 4 MB for the wave.
+void loadMapPictures(engine::TextureCache* cache) {
+  const std::string mapName = DIR_CONTENT_WORLD_MAP + "main_map.png";
+  const std::string waveName = DIR_CONTENT_WORLD_MAP + "main_map_wave.png";
+  const std::string waveKey = engine::FileSystem::getInstance()->fullPathForFilename(waveName);
+  engine::Image wave;
+  std::thread decoder;
+  if (!waveKey.empty() && !cache->getTextureForKey(waveKey)) {
+    try {
+      decoder = std::thread([&wave, waveKey] { wave.initWithImageFile(waveKey); });
+    } catch (const std::system_error&) {
+      // No thread to be had: decode it here after the first.
+    }
+  }
+  cache->addImage(mapName);
+  if (!decoder.joinable()) {
+    cache->addImage(waveName);
+    return;
+  }
+  decoder.join();
+  if (!wave.isEmpty()) cache->addImage(wave, waveKey);
+}
+
 }  // namespace
 
 ContentResourceHelper* ContentResourceHelper::getInstance() {
@@ -38,7 +69,7 @@ void ContentResourceHelper::destroyInstance() {
 }
 
 std::string ContentResourceHelper::getPuzzleThumbnailImage(const PuzzleData& data,
-                                                           PuzzleThumbnailType type) const {
+                                                           PuzzleThumbnailType type) {
   switch (type) {
     case THUMB:
       return getPuzzleThumbnailImage(data, std::string("thumb"));
@@ -49,12 +80,12 @@ std::string ContentResourceHelper::getPuzzleThumbnailImage(const PuzzleData& dat
 }
 
 std::string ContentResourceHelper::getPuzzleThumbnailImage(const PuzzleData& data,
-                                                           const std::string& suffix) const {
+                                                           const std::string& suffix) {
   return DIR_CONTENT_PUZZLE +
          format("%s/%s_%s.png", data.puzzleId.c_str(), data.puzzleId.c_str(), suffix.c_str());
 }
 
-std::string ContentResourceHelper::getPuzzleTileImage(const PuzzleData& data, int n) const {
+std::string ContentResourceHelper::getPuzzleTileImage(const PuzzleData& data, int n) {
   return DIR_CONTENT_PUZZLE +
          format("%s/%s_tile_%03d.png", data.puzzleId.c_str(), data.puzzleId.c_str(), n);
 }
@@ -62,9 +93,7 @@ std::string ContentResourceHelper::getPuzzleTileImage(const PuzzleData& data, in
 void ContentResourceHelper::preload() {
   const double start = QXSystemUtils::getCurrentTimeSeconds();
   auto* cache = engine::TextureCache::getInstance();
-  // The main scene opens on these two, so they must be ready before the splash hands over.
-  cache->addImage(DIR_CONTENT_WORLD_MAP + "main_map.png");
-  cache->addImage(DIR_CONTENT_WORLD_MAP + "main_map_wave.png");
+  loadMapPictures(cache);
   for (const char* name : {"coming_soon.png", "wave.png", "cloud.png"})
     cache->addImageAsync(DIR_CONTENT_WORLD_MAP + name, nullptr);
   for (const auto& data : Database::getPuzzles())

@@ -11,24 +11,25 @@ enum PuzzleThumbnailType : int { THUMB = 0, WORLD_MAP = 1 };
 // A puzzle's pictures live in "content/puzzle/<id>/": "<id>_thumb.png", "<id>_world_map.png"
 // and one "<id>_tile_NNN.png" per board cell (at least three digits). This helper builds those
 // paths, warms the texture cache during the splash, and frees a puzzle's play textures when its
-// view closes. It keeps no state. Main thread only.
+// view closes. It keeps no state, so every operation is static (and may be called through the
+// instance as well). Main thread only.
 class ContentResourceHelper {
  public:
   static ContentResourceHelper* getInstance();
   static void destroyInstance();
 
   // Empty for a type that is neither THUMB nor WORLD_MAP.
-  std::string getPuzzleThumbnailImage(const PuzzleData& data, PuzzleThumbnailType type) const;
-  std::string getPuzzleThumbnailImage(const PuzzleData& data, const std::string& suffix) const;
+  static std::string getPuzzleThumbnailImage(const PuzzleData& data, PuzzleThumbnailType type);
+  static std::string getPuzzleThumbnailImage(const PuzzleData& data, const std::string& suffix);
   // Tile n counted from 1, as the board numbers them.
-  std::string getPuzzleTileImage(const PuzzleData& data, int n) const;
+  static std::string getPuzzleTileImage(const PuzzleData& data, int n);
 
   // The two map pictures the main scene shows first are loaded now; the other map pictures
   // and every puzzle's map thumbnail start loading in the background. Needs the database.
-  void preload();
+  static void preload();
   // Drops the thumb and every tile of the puzzle from the texture cache. The map thumbnail
   // stays: the map keeps showing it.
-  void removePuzzleTexture(const PuzzleData& data);
+  static void removePuzzleTexture(const PuzzleData& data);
 
  private:
   ContentResourceHelper() = default;

@@ -176,6 +176,28 @@ TEST_F(ContentTextures, PreloadLoadsTheMapNowAndTheRestInTheBackground) {
   // Only map thumbnails are warmed; a missing one (p03) is skipped.
   EXPECT_FALSE(cached("content/puzzle/p01/p01_thumb.png"));
   EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 7u);
+
+  // A second splash finds everything cached and keeps the textures it has.
+  auto* wave = engine::TextureCache::getInstance()->getTextureForKey(DIR_CONTENT_WORLD_MAP +
+                                                                     "main_map_wave.png");
+  helper()->preload();
+  ASSERT_TRUE(
+      pumpUntil([] { return engine::TextureCache::getInstance()->getPendingAsyncCount() == 0; }));
+  EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(DIR_CONTENT_WORLD_MAP +
+                                                                  "main_map_wave.png"),
+            wave);
+  EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 7u);
+}
+
+TEST_F(ContentTextures, PreloadWithoutTheMapPicturesGoesOn) {
+  writePng("content/puzzle/p01/p01_world_map.png");
+  writePuzzles(R"([{"puzzle_id":"p01"}])");
+  loadDatabase();
+  helper()->preload();
+  ASSERT_TRUE(
+      pumpUntil([] { return engine::TextureCache::getInstance()->getPendingAsyncCount() == 0; }));
+  EXPECT_TRUE(cached("content/puzzle/p01/p01_world_map.png"));
+  EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 1u);
 }
 
 TEST_F(ContentTextures, RemovingAPuzzlesTexturesKeepsItsMapThumbnail) {

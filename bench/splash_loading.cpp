@@ -1,0 +1,224 @@
+// What the splash scene waits for before it may hand over: the game configuration, the puzzle
+// database and the player's progress for 40 puzzles, the two map pictures decoded and the
+// background loads started; and what one progress save costs (the whole list re-encrypted and
+// flushed), which happens after every clear and every unlock video.
+//
+// The content is made here (the same shapes as the generated content: two 1024 × 1024 map
+// pictures, 40 map thumbnails of 120 × 120, encrypted JSON), in a scratch directory. Textures
+// are decoded but not uploaded: no graphics device is current.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/GameConstants.h"
+#include "data/ContentManager.h"
+#include "data/ContentResourceHelper.h"
+#include "data/DataEncryptionKey.h"
+#include "data/Database.h"
+#include "data/GameConfiguration.h"
+#include "data/PatchManager.h"
+#include "data/QXSecurity.h"
+#include "data/User.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/KeyValueStore.h"
+#include "host/desktop/SecurityHost.h"
+#include "quillox/plugins/PluginBridge.h"
+
+namespace {
+
+constexpr int PUZZLE_COUNT = 40;
+
+// A picture that compresses about as well as the painted map (some 270 KB for 1024 × 1024):
+// smooth gradients and patches, with a little grain.
+bool writePicture(const std::filesystem::path& path, int w, int h, std::uint32_t seed) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+  std::uint32_t state = seed * 2654435761u + 1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      state = state * 1664525u + 1013904223u;
+      const int grain = (state >> 24) < 40 ? static_cast<int>(state >> 30) : 0;
+      std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * w + x) * 4];
+      p[0] = static_cast<std::uint8_t>(x * 255 / w + grain);
+      p[1] = static_cast<std::uint8_t>(y * 255 / h + ((x / 37 + y / 53) % 5) * 9);
+      p[2] = static_cast<std::uint8_t>(((x / 64 + y / 64) & 1) * 90 + grain);
+      p[3] = 255;
+    }
+  std::filesystem::create_directories(path.parent_path());
+  engine::Image image;
+  return image.initWithRawData(pixels.data(), w, h, false) && image.saveToFile(path.string());
+}
+
+void writeText(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string encrypt(const std::string& plain) {
+  return QXSecurity::encryptAES256(plain, DATA_ENCRYPTION_KEY);
+}
+
+std::string puzzleId(int i) { return "p" + std::string(i < 10 ? "0" : "") + std::to_string(i); }
+
+// A device in a scratch directory with the packaged content of a 40-puzzle game.
+class Device {
+ public:
+  Device() {
+    char pattern[] = "/tmp/tessaroam-bench-splash-XXXXXX";
+    root_ = ::mkdtemp(pattern) ? pattern : "";
+    quillox::PluginBridge::getInstance().registerHost(
+        quillox::plugin_class::SECURITY, std::make_shared<host::desktop::SecurityHost>());
+    const auto resources = root_ / "resources";
+    std::filesystem::create_directories(root_ / "writable");
+    auto* fs = engine::FileSystem::getInstance();
+    fs->setSearchPaths({resources.string() + "/"});
+    fs->setWritablePath((root_ / "writable").string());
+    engine::KeyValueStore::setInstancePath((root_ / "writable" / "UserDefault.sqlite").string());
+
+    writeText(resources / GAME_CONFIG_PATH,
+              encrypt(R"({"android":{"store":"https://example.com/store",)"
+                      R"("more_games":"https://example.com/more"},"world_map_width":4096,)"
+                      R"("world_map_height":3072,"puzzle_map_content_width":640,)"
+                      R"("puzzle_map_content_height":960})"));
+    std::string puzzles = "[";
+    for (int i = 1; i <= PUZZLE_COUNT; ++i) {
+      const int type = i % 10 == 0 ? 2 : (i % 4 == 0 ? 1 : 0);
+      puzzles += (i > 1 ? "," : "") + std::string(R"({"puzzle_id":")") + puzzleId(i) +
+                 R"(","puzzle_name":"Puzzle )" + std::to_string(i) +
+                 R"(","sub_title":"Island","world_map_type":)" + std::to_string(type) +
+                 R"(,"world_map_pos_x":)" + std::to_string(100 * i) + R"(,"world_map_pos_y":)" +
+                 std::to_string(50 * i) +
+                 R"(,"puzzle_map_rows":4,"puzzle_map_columns":6,"unlock_cost":3,)"
+                 R"("tile_groups":[[1,2],[7,8,9]]})";
+      writePicture(
+          resources / ("content/puzzle/" + puzzleId(i) + "/" + puzzleId(i) + "_world_map.png"), 120,
+          120, static_cast<std::uint32_t>(i));
+    }
+    writeText(resources / DIR_CONTENT_DATA / "puzzle.json", encrypt(puzzles + "]"));
+    writeText(resources / DIR_CONTENT_DATA / "world_map_deco.json",
+              R"({"cloud_position_y":[300,800,1500,2200],"wave_position":[[10,20],[400,900]]})");
+    const auto map = resources / DIR_CONTENT_WORLD_MAP;
+    writePicture(map / "main_map.png", 1024, 1024, 101);
+    writePicture(map / "main_map_wave.png", 1024, 1024, 102);
+    writePicture(map / "coming_soon.png", 256, 128, 103);
+    writePicture(map / "wave.png", 256, 64, 104);
+    writePicture(map / "cloud.png", 512, 256, 105);
+  }
+
+  ~Device() {
+    forgetLoad();
+    engine::TextureCache::destroyInstance();
+    engine::Director::destroyInstance();
+    PatchManager::destroyInstance();
+    engine::KeyValueStore::destroyInstance();
+    quillox::PluginBridge::getInstance().reset();
+    std::error_code ec;
+    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
+  }
+
+  // Lets the background loads land, then forgets everything the splash loaded.
+  void forgetLoad() {
+    auto* cache = engine::TextureCache::getInstance();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (cache->getPendingAsyncCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+      engine::Director::getInstance()->getMainThreadQueue().runPending();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    cache->removeAllTextures();
+    User::destroyInstance();
+    ContentManager::destroyInstance();
+    Database::destroyInstance();
+    ContentResourceHelper::destroyInstance();
+    GameConfiguration::destroyInstance();
+  }
+
+ private:
+  std::filesystem::path root_;
+  engine::AutoreleasePool pool_;
+};
+
+// What the splash's login does, in its order. Arg 1: the player's first start (the progress is
+// built and written); arg 0: a returning player (40 stored statuses read back).
+void SplashLoading(benchmark::State& state) {
+  Device device;
+  const bool firstStart = state.range(0) == 1;
+  PatchManager::getInstance()->init();
+  for (auto _ : state) {
+    PatchManager::getInstance()->patch();
+    ContentManager::getInstance()->init();
+    User::getInstance()->init();
+    ContentResourceHelper::preload();
+    state.PauseTiming();
+    if (User::getInstance()->getPuzzleStatuses().size() != PUZZLE_COUNT ||
+        !engine::TextureCache::getInstance()->getTextureForKey(DIR_CONTENT_WORLD_MAP +
+                                                               "main_map.png"))
+      state.SkipWithError("the content did not load");
+    device.forgetLoad();
+    if (firstStart) {
+      engine::KeyValueStore::getInstance()->deleteValueForKey(User::KEY_PUZZLE);
+      engine::KeyValueStore::getInstance()->flush();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(SplashLoading)->ArgName("first_start")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The data part alone (configuration, database, progress), without the pictures.
+void SplashDataOnly(benchmark::State& state) {
+  Device device;
+  PatchManager::getInstance()->init();
+  for (auto _ : state) {
+    PatchManager::getInstance()->patch();
+    ContentManager::getInstance()->init();
+    User::getInstance()->init();
+    state.PauseTiming();
+    device.forgetLoad();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(SplashDataOnly)->Unit(benchmark::kMillisecond);
+
+// Where the splash's time goes: one of the two map pictures decoded on the main thread.
+void MapPictureDecode(benchmark::State& state) {
+  Device device;
+  auto* cache = engine::TextureCache::getInstance();
+  const std::string name = DIR_CONTENT_WORLD_MAP + "main_map.png";
+  for (auto _ : state) {
+    if (!cache->addImage(name)) state.SkipWithError("the picture did not load");
+    state.PauseTiming();
+    cache->removeAllTextures();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(MapPictureDecode)->Unit(benchmark::kMillisecond);
+
+// One change of the progress: 40 statuses to JSON, encrypted, stored and flushed durably.
+void ProgressSave(benchmark::State& state) {
+  Device device;
+  ContentManager::getInstance()->init();
+  User::getInstance()->init();
+  int round = 0;
+  for (auto _ : state) {
+    User::getInstance()->clearPuzzle(puzzleId(1 + round % PUZZLE_COUNT),
+                                     static_cast<PuzzleDifficulty>(1 + round % 3));
+    ++round;
+  }
+  if (User::getInstance()->getPuzzleStatuses().size() != PUZZLE_COUNT)
+    state.SkipWithError("the progress did not load");
+}
+BENCHMARK(ProgressSave)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
