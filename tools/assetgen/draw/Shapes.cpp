@@ -117,10 +117,14 @@ void cloudPath(cairo_t* cr, double x, double y, double w, double h) {
                               {0.76, 0.65, 0.2},
                               {0.88, 0.4, 0.13}};
   for (const auto& p : puffs) {
-    double r = p[2] * w;
+    // Each puff's top sits at its share of the height, so the cloud stays inside its w × h box
+    // (wide boxes would otherwise grow round puffs taller than the box and get cut off).
+    // In wide boxes the puffs flatten into ellipses, keeping their bumps.
+    double rx = p[2] * w;
+    double ry = std::min(rx, p[1] * h * 0.5);
     double cx = x + p[0] * w;
-    double cy = y - std::max(r, p[1] * h - r * 0.3);
-    circlePath(cr, cx, cy + r * 0.1, r);
+    double cy = y - p[1] * h + ry;
+    ellipsePath(cr, cx, cy, rx, ry);
   }
   roundedRectPath(cr, x + w * 0.04, y - h * 0.42, w * 0.92, h * 0.42, h * 0.21);
 }
