@@ -3,6 +3,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "app/BaseScene.h"
 #include "data/DataEncryptionKey.h"
 #include "data/Database.h"
 #include "data/QXSecurity.h"
@@ -31,7 +32,10 @@ User* User::getInstance() {
 }
 
 void User::destroyInstance() {
-  if (gInstance) gInstance->release();
+  if (!gInstance) return;
+  // Popups and adverts may hold listeners aimed at the progress; none may outlive it.
+  removeListeners(gInstance);
+  gInstance->release();
   gInstance = nullptr;
 }
 
