@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Image.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/ui/Widget.h"
@@ -54,6 +55,7 @@ class UiTest : public testing::Test {
     scene_ = nullptr;
     TextureCache::destroyInstance();
     Director::destroyInstance();
+    ShaderCache::destroyInstance();
     director_ = nullptr;
     PoolManager::getInstance().currentPool()->clear();
     EXPECT_EQ(liveRefCount(), refsAtStart_) << "engine objects outlived the director";
