@@ -1,6 +1,8 @@
 #include "engine/ui/ScrollViewBar.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace engine::ui {
 
@@ -88,12 +90,27 @@ void ScrollViewBar::redraw() {
   drawnLength_ = length_;
   drawnWidth_ = width_;
   clear();
-  const float r = width_ * 0.5f;
-  const float from = std::min(r, length_ * 0.5f), to = std::max(length_ - r, length_ * 0.5f);
-  if (axis_ == Axis::VERTICAL)
-    drawSegment(Vec2{0.f, from}, Vec2{0.f, to}, r, Color4F::WHITE);
-  else
-    drawSegment(Vec2{from, 0.f}, Vec2{to, 0.f}, r, Color4F::WHITE);
+  // One convex outline (a capsule): overlapping caps and body would blend twice where the
+  // bar is translucent.
+  constexpr int kCapSegments = 8;
+  constexpr float kPi = 3.14159265f;
+  const float r = std::min(width_ * 0.5f, length_ * 0.5f);
+  const float from = r, to = length_ - r;
+  std::vector<Vec2> outline;
+  outline.reserve(2 * (kCapSegments + 1));
+  // Along the bar's length: y for a vertical bar, x for a horizontal one; across: the other.
+  auto point = [this](float along, float across) {
+    return axis_ == Axis::VERTICAL ? Vec2{across, along} : Vec2{along, across};
+  };
+  for (int i = 0; i <= kCapSegments; ++i) {
+    const float a = kPi * static_cast<float>(i) / kCapSegments;  // far end, one side to the other
+    outline.push_back(point(to + r * std::sin(a), r * std::cos(a)));
+  }
+  for (int i = 0; i <= kCapSegments; ++i) {
+    const float a = kPi * static_cast<float>(i) / kCapSegments;
+    outline.push_back(point(from - r * std::sin(a), -r * std::cos(a)));
+  }
+  drawSolidPoly(outline.data(), outline.size(), Color4F::WHITE);
 }
 
 }  // namespace engine::ui
