@@ -7,6 +7,7 @@
 #include "app/DesktopServices.h"
 #include "app/NativeStart.h"
 #include "app/ProgramOptions.h"
+#include "app/ShowcaseScene.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/PlatformServices.h"
@@ -16,14 +17,8 @@
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/KeyValueStore.h"
 
-#if __has_include("app/ShowcaseScene.h")
-#include "app/ShowcaseScene.h"
-#define TESSAROAM_HAS_SHOWCASE 1
-#endif
-
 namespace {
 
-#ifdef TESSAROAM_HAS_SHOWCASE
 // The engine's showcase instead of the game: one scene, nothing of the game started.
 class ShowcaseApplication : public engine::Application {
  public:
@@ -38,7 +33,6 @@ class ShowcaseApplication : public engine::Application {
     engine::Director::getInstance()->startAnimation();
   }
 };
-#endif
 
 // The generated resources sit next to the program unless --resources says otherwise. The
 // folder is made absolute: resolved resource paths are handed around and looked up again, and
@@ -88,13 +82,8 @@ int main(int argc, char** argv) {
   run.screenshotPath = options->screenshotPath;
 
   if (options->showcase) {
-#ifdef TESSAROAM_HAS_SHOWCASE
     ShowcaseApplication showcase;
     return engine::sdl::runApplication(showcase, run, createGLRenderer);
-#else
-    std::fputs("tessaroam: this build has no showcase scene\n", stderr);
-    return 2;
-#endif
   }
 
   static engine::sdl::SdlPlatformServices platform;
