@@ -11,9 +11,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,7 +71,11 @@ std::string encrypt(const std::string& plain) {
   return QXSecurity::encryptAES256(plain, DATA_ENCRYPTION_KEY);
 }
 
-std::string puzzleId(int i) { return "p" + std::string(i < 10 ? "0" : "") + std::to_string(i); }
+std::string puzzleId(int i) {
+  char id[16];
+  std::snprintf(id, sizeof id, "p%02d", i);
+  return id;
+}
 
 // A device in a scratch directory with the packaged content of a 40-puzzle game.
 class Device {
@@ -94,13 +100,15 @@ class Device {
     std::string puzzles = "[";
     for (int i = 1; i <= PUZZLE_COUNT; ++i) {
       const int type = i % 10 == 0 ? 2 : (i % 4 == 0 ? 1 : 0);
-      puzzles += (i > 1 ? "," : "") + std::string(R"({"puzzle_id":")") + puzzleId(i) +
-                 R"(","puzzle_name":"Puzzle )" + std::to_string(i) +
-                 R"(","sub_title":"Island","world_map_type":)" + std::to_string(type) +
-                 R"(,"world_map_pos_x":)" + std::to_string(100 * i) + R"(,"world_map_pos_y":)" +
-                 std::to_string(50 * i) +
-                 R"(,"puzzle_map_rows":4,"puzzle_map_columns":6,"unlock_cost":3,)"
-                 R"("tile_groups":[[1,2],[7,8,9]]})";
+      // Built with a stream: a long chain of string additions trips a false -Wrestrict
+      // warning in GCC 12 at -O3.
+      std::ostringstream record;
+      record << (i > 1 ? "," : "") << R"({"puzzle_id":")" << puzzleId(i)
+             << R"(","puzzle_name":"Puzzle )" << i << R"(","sub_title":"Island","world_map_type":)"
+             << type << R"(,"world_map_pos_x":)" << 100 * i << R"(,"world_map_pos_y":)" << 50 * i
+             << R"(,"puzzle_map_rows":4,"puzzle_map_columns":6,"unlock_cost":3,)"
+             << R"("tile_groups":[[1,2],[7,8,9]]})";
+      puzzles += record.str();
       writePicture(
           resources / ("content/puzzle/" + puzzleId(i) + "/" + puzzleId(i) + "_world_map.png"), 120,
           120, static_cast<std::uint32_t>(i));
