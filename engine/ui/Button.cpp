@@ -4,31 +4,18 @@
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/WidgetCreate.h"
 
 namespace engine::ui {
 
 Button::Button() = default;
 Button::~Button() = default;
 
-Button* Button::create() {
-  auto* button = new Button();
-  if (!button->init()) {
-    delete button;
-    return nullptr;
-  }
-  button->autorelease();
-  return button;
-}
+Button* Button::create() { return detail::initAndAutorelease(new Button()); }
 
 Button* Button::create(const std::string& normal, const std::string& pressed,
                        const std::string& disabled) {
-  auto* button = new Button();
-  if (!button->init(normal, pressed, disabled)) {
-    delete button;
-    return nullptr;
-  }
-  button->autorelease();
-  return button;
+  return detail::initAndAutorelease(new Button(), normal, pressed, disabled);
 }
 
 bool Button::init() {

@@ -1,30 +1,17 @@
 #include "engine/ui/ImageView.h"
 
 #include "engine/render/Scale9Sprite.h"
+#include "engine/ui/WidgetCreate.h"
 
 namespace engine::ui {
 
 ImageView::ImageView() = default;
 ImageView::~ImageView() = default;
 
-ImageView* ImageView::create() {
-  auto* view = new ImageView();
-  if (!view->init()) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
-}
+ImageView* ImageView::create() { return detail::initAndAutorelease(new ImageView()); }
 
 ImageView* ImageView::create(const std::string& file) {
-  auto* view = new ImageView();
-  if (!view->init(file)) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
+  return detail::initAndAutorelease(new ImageView(), file);
 }
 
 bool ImageView::init() {

@@ -5,6 +5,7 @@
 
 #include "engine/render/LayerColor.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/WidgetCreate.h"
 
 namespace engine::ui {
 
@@ -31,15 +32,7 @@ Extent extentOf(const Node* node) {
 Layout::Layout() = default;
 Layout::~Layout() = default;
 
-Layout* Layout::create() {
-  auto* layout = new Layout();
-  if (!layout->init()) {
-    delete layout;
-    return nullptr;
-  }
-  layout->autorelease();
-  return layout;
-}
+Layout* Layout::create() { return detail::initAndAutorelease(new Layout()); }
 
 bool Layout::init() {
   if (!Widget::init()) return false;
@@ -103,11 +96,14 @@ void Layout::rebuildBackground() {
 
 void Layout::onSizeChanged() {
   Widget::onSizeChanged();
-  if (background_) {
-    const Size& size = getContentSize();
-    background_->changeWidthAndHeight(size.width, size.height);
-  }
+  resizeBackground();
   requestDoLayout();
+}
+
+void Layout::resizeBackground() {
+  if (!background_) return;
+  const Size& size = getContentSize();
+  background_->changeWidthAndHeight(size.width, size.height);
 }
 
 // ---- arrangement ----------------------------------------------------------------------------
@@ -120,6 +116,7 @@ void Layout::setLayoutType(Type type) {
 
 void Layout::doLayout() {
   if (!layoutDirty_) return;
+  // Cleared first: what the arrangement's own callbacks ask for runs in the next pass.
   layoutDirty_ = false;
   performLayout();
 }

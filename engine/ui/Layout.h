@@ -103,6 +103,8 @@ class Layout : public Widget {
   // The arrangement itself (runs from doLayout). The default arranges the children by the
   // layout type.
   virtual void performLayout();
+  // Fits the background to the content size.
+  void resizeBackground();
   // The layout's rectangle in world space, for the scissor.
   Rect getWorldRect(const AffineTransform& world) const;
 

@@ -4,21 +4,14 @@
 #include <vector>
 
 #include "engine/core/DebugLog.h"
+#include "engine/ui/WidgetCreate.h"
 
 namespace engine::ui {
 
 ListView::ListView() = default;
 ListView::~ListView() = default;
 
-ListView* ListView::create() {
-  auto* list = new ListView();
-  if (!list->init()) {
-    delete list;
-    return nullptr;
-  }
-  list->autorelease();
-  return list;
-}
+ListView* ListView::create() { return detail::initAndAutorelease(new ListView()); }
 
 bool ListView::init() {
   if (!ScrollView::init()) return false;

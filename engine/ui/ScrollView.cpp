@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "engine/core/Action.h"
+#include "engine/core/DebugLog.h"
 #include "engine/events/Touch.h"
 #include "engine/ui/ScrollViewBar.h"
+#include "engine/ui/WidgetCreate.h"
 
 namespace engine::ui {
 
@@ -23,15 +25,7 @@ enum Edge { TOP, BOTTOM, LEFT, RIGHT };
 // that a list notices an item that removed itself.
 class ScrollView::InnerContainer : public Layout {
  public:
-  static InnerContainer* create() {
-    auto* inner = new InnerContainer();
-    if (!inner->init()) {
-      delete inner;
-      return nullptr;
-    }
-    inner->autorelease();
-    return inner;
-  }
+  static InnerContainer* create() { return detail::initAndAutorelease(new InnerContainer()); }
 
   void requestDoLayout() override {
     Layout::requestDoLayout();
@@ -54,6 +48,11 @@ class ScrollView::InnerContainer : public Layout {
       if (child->getParent() != this) owner->onInnerChildRemoved(child);
   }
 
+ protected:
+  // Its size is the scroll view's doing: nothing to ask of anyone (a request would make a
+  // list lay itself out a second time for the size it just set).
+  void onSizeChanged() override { resizeBackground(); }
+
  private:
   ScrollView* scrollView() const { return dynamic_cast<ScrollView*>(getParent()); }
 };
@@ -61,15 +60,7 @@ class ScrollView::InnerContainer : public Layout {
 ScrollView::ScrollView() = default;
 ScrollView::~ScrollView() = default;
 
-ScrollView* ScrollView::create() {
-  auto* view = new ScrollView();
-  if (!view->init()) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
-}
+ScrollView* ScrollView::create() { return detail::initAndAutorelease(new ScrollView()); }
 
 bool ScrollView::init() {
   if (!Layout::init()) return false;
@@ -643,10 +634,15 @@ void ScrollView::addChild(Node* child, int localZOrder, const std::string& name)
 }
 
 void ScrollView::removeChild(Node* child, bool cleanup) {
-  if (child && child->getParent() == inner_)
+  if (child && child->getParent() == inner_) {
     inner_->removeChild(child, cleanup);
-  else
+  } else if (child == inner_ || child == verticalBar_ || child == horizontalBar_) {
+    engine::detail::debugWarn(
+        "ScrollView: the inner container and the scroll bars belong to the view; remove the "
+        "view's content from getInnerContainer() instead");
+  } else {
     Layout::removeChild(child, cleanup);
+  }
 }
 
 void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {

@@ -4,17 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/ui/WidgetCreate.h"
+
 namespace engine::ui {
 
 ScrollViewBar* ScrollViewBar::create(Axis axis) {
-  auto* bar = new ScrollViewBar(axis);
-  if (!bar->init()) {
-    delete bar;
-    return nullptr;
-  }
-  bar->autorelease();
-  bar->setCascadeOpacityEnabled(false);
-  bar->applyOpacity();
+  ScrollViewBar* bar = detail::initAndAutorelease(new ScrollViewBar(axis));
+  if (bar) bar->applyOpacity();
   return bar;
 }
 

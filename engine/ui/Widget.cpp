@@ -8,6 +8,7 @@
 #include "engine/events/Touch.h"
 #include "engine/platform/GLView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/WidgetCreate.h"
 
 namespace engine::ui {
 
@@ -24,15 +25,7 @@ Widget::~Widget() {
   }
 }
 
-Widget* Widget::create() {
-  auto* widget = new Widget();
-  if (!widget->init()) {
-    delete widget;
-    return nullptr;
-  }
-  widget->autorelease();
-  return widget;
-}
+Widget* Widget::create() { return detail::initAndAutorelease(new Widget()); }
 
 bool Widget::init() {
   if (!Node::init()) return false;
@@ -126,8 +119,10 @@ void Widget::onSizeChanged() {
 // ---- hit tests ----------------------------------------------------------------------------
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
-  const Vec2 local = convertToNodeSpace(worldPoint);
   const Size& size = getContentSize();
+  // A widget without area cannot be hit, not even at its origin.
+  if (size.width <= 0.f || size.height <= 0.f) return false;
+  const Vec2 local = convertToNodeSpace(worldPoint);
   return Rect{0.f, 0.f, size.width, size.height}.containsPoint(local);
 }
 

@@ -6,32 +6,22 @@
 #include "engine/actions/Animate.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/FrameAnimation.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "tests/engine/core/CoreFixture.h"
 
 namespace engine {
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
-
 // A strip of four 10 × 10 cells; a sprite's cell tells which frame it shows.
-class FrameAnimationTest : public testing::Test {
+class FrameAnimationTest : public test::DirectorTest {
  protected:
   void SetUp() override {
-    Director::destroyInstance();
-    PoolManager::getInstance().currentPool()->clear();
-    refsAtStart_ = liveRefCount();
-    director_ = Director::getInstance();
-    scene_ = Scene::create();
-    director_->runWithScene(scene_);
-    director_->stepFrame(0.f);
+    DirectorTest::SetUp();
     std::vector<std::uint8_t> pixels(40 * 10 * 4, 255);
     strip_ = Texture2D::createWithData(pixels.data(), 40, 10);
     sprite_ = Sprite::createWithTexture(strip_, Rect{30, 0, 10, 10});
@@ -40,14 +30,9 @@ class FrameAnimationTest : public testing::Test {
   void TearDown() override {
     strip_ = nullptr;
     TextureCache::destroyInstance();
-    Director::destroyInstance();
+    // The sprites' shared program states, before the count of what is left.
     ShaderCache::destroyInstance();
-    PoolManager::getInstance().currentPool()->clear();
-    EXPECT_EQ(liveRefCount(), refsAtStart_);
-  }
-
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) director_->stepFrame(kFrame);
+    DirectorTest::TearDown();
   }
 
   // Frames 0, 1, 2 of the strip lasting 1, 2 and 1 units of 0.1 s: 0.4 s a loop.
@@ -63,11 +48,8 @@ class FrameAnimationTest : public testing::Test {
 
   int shown() const { return static_cast<int>(sprite_->getTextureRect().origin.x / 10.f); }
 
-  Director* director_ = nullptr;
-  Scene* scene_ = nullptr;
   RefPtr<Texture2D> strip_;
   Sprite* sprite_ = nullptr;
-  long refsAtStart_ = 0;
 };
 
 TEST_F(FrameAnimationTest, DurationIsUnitsTimesDelayTimesLoops) {

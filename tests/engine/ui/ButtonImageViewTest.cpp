@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PressCase{"PressedImageAndAction", true, true, 0.1f, "pressed", 1.1f},
                     PressCase{"NoPressedImageZooms", false, false, 0.1f, "normal", 1.1f},
                     PressCase{"NegativeZoomShrinks", false, true, -0.05f, "normal", 0.95f}),
-    [](const testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ButtonTest, DisabledButtonShowsItsDisabledImageAndDoesNotClick) {
   Button* button = addButton(pressed_, disabled_);

@@ -81,9 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LayoutBackground,
                                                         128,
                                                         255,
                                                         {kBlue128, kBlue128, kRed128, kRed128}}),
-                         [](const testing::TestParamInfo<BackgroundCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         CaseName());
 
 TEST_F(UiTest, LayoutWithoutBackgroundDrawsNothingOfItsOwn) {
   Layout* layout = Layout::create();
@@ -192,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 items(LinearGravity::TOP, LinearGravity::BOTTOM,
                                       LinearGravity::CENTER_VERTICAL),
                                 {{13, 90}, {23, 6}, {87, 55}}}),
-    [](const testing::TestParamInfo<ArrangeCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(UiTest, LinearMeasureAddsMarginsAlongAndTakesTheWidestAcross) {
   RefPtr<Widget> a = Widget::create(), b = Widget::create();

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         GravityCase{"ColumnCentred", ScrollView::Direction::VERTICAL,
                     ListView::Gravity::CENTER_HORIZONTAL, Vec2(150, 90), Vec2(150, 55),
                     Size(300, 100)}),
-    [](const testing::TestParamInfo<GravityCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ListViewTest, ContainerGrowsWithTheItems) {
   for (int i = 0; i < 5; ++i) list_->pushBackCustomItem(item(80, 50));
@@ -155,9 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListViewRemove,
                                          RemoveCase{"LastItemAtTheEnd", 6, 5, true, -190},
                                          RemoveCase{"AtTheStartStaysPut", 6, 5, false, 0},
                                          RemoveCase{"FewerThanFitGoesToZero", 4, 0, true, 0}),
-                         [](const testing::TestParamInfo<RemoveCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         CaseName());
 
 TEST_F(ListViewTest, WidgetScrolledOutOfTheListCannotBeHit) {
   std::vector<TouchLog> logs(6);

@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ThresholdCase{"UnderHalfPixel", {360, 640}, 160, 13.f, false},
                     ThresholdCase{"OverHalfPixel", {360, 640}, 160, 15.f, true},
                     ThresholdCase{"UnderDenseScreen", {720, 1280}, 320, 13.f, false}),
-    [](const testing::TestParamInfo<ThresholdCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ScrollViewTest, WithoutBounceTheContentStopsAtTheEdge) {
   view_s->setBounceEnabled(false);

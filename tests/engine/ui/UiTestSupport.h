@@ -118,6 +118,14 @@ class UiTest : public testing::Test {
   std::string dir_;
 };
 
+// Names parameterised cases by their `name` field.
+struct CaseName {
+  template <typename P>
+  std::string operator()(const testing::TestParamInfo<P>& info) const {
+    return info.param.name;
+  }
+};
+
 // Every touch phase, click and intercepted phase of the widgets it watches, as text.
 struct TouchLog {
   std::vector<std::string> lines;

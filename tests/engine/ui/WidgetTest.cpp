@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PixelCase{"ReleaseRightOfEdge", {150, 1160}, {151, 1160}, true, false},
                     PixelCase{"ReleaseBelowEdge", {120, 1180}, {120, 1181}, true, false},
                     PixelCase{"ReleaseAboveEdge", {120, 1140}, {120, 1139}, true, false}),
-    [](const testing::TestParamInfo<PixelCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(WidgetHitTest, ReportsPhasesInOrderAndFollowsTheFingerOffAndBack) {
   down({110, 110});
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         BlockCase{"InvisibleAncestor", [](Widget*, Node* parent) { parent->setVisible(false); },
                   true, false}),
-    [](const testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A child widget inside a plain node inside an intercepting layout.
 class WidgetPropagation : public UiTest {
@@ -304,6 +304,23 @@ INSTANTIATE_TEST_SUITE_P(
                     InchCase{{360, 640}, {720, 1280}, 160, {14, 0}, 7.f / 160.f},
                     InchCase{{1440, 1280}, {720, 1280}, 320, {0, 16}, 16.f / 320.f},
                     InchCase{{1440, 1280}, {720, 1280}, 320, {30, 80}, 0.3125f}));
+
+TEST_F(UiTest, WidgetWithoutAreaCannotBeHitEvenAtItsOrigin) {
+  Widget* widget = Widget::create();
+  widget->setAnchorPoint(Vec2::ZERO);
+  widget->setPosition(200.f, 200.f);
+  widget->setTouchEnabled(true);
+  scene_->addChild(widget);
+  TouchLog log;
+  log.watch(widget, "w");
+  tap({200, 200});
+  widget->setContentSize(Size{0, 50});
+  tap({200, 210});
+  EXPECT_TRUE(log.lines.empty());
+  widget->setContentSize(Size{10, 50});
+  tap({200, 210});
+  EXPECT_EQ(log.count("w:click"), 1u);
+}
 
 }  // namespace
 }  // namespace engine::ui::test
