@@ -35,6 +35,9 @@ std::string programUsage() {
          "  --data-dir DIR      where progress and settings are kept\n"
          "                      (default: $XDG_DATA_HOME/tessaroam)\n"
          "  --resources DIR     the generated resource tree (default: next to the program)\n"
+         "  --script FILE       play a scripted input session (with --frames): lines like\n"
+         "                      'at 240 tap 360 640', 'at 300 key back',\n"
+         "                      'at 310 screenshot shot.png'\n"
          "  --showcase          show the engine's showcase scene instead of the game\n"
          "  --help              this text\n";
 }
@@ -79,6 +82,10 @@ std::optional<ProgramOptions> parseProgramOptions(int argc, const char* const ar
       const char* v = value("--data-dir");
       if (!v) return std::nullopt;
       options.dataDir = v;
+    } else if (arg == "--script") {
+      const char* v = value("--script");
+      if (!v) return std::nullopt;
+      options.scriptPath = v;
     } else if (arg == "--resources") {
       const char* v = value("--resources");
       if (!v) return std::nullopt;
@@ -87,6 +94,10 @@ std::optional<ProgramOptions> parseProgramOptions(int argc, const char* const ar
       error = "unknown option '" + arg + "' (try --help)";
       return std::nullopt;
     }
+  }
+  if (!options.scriptPath.empty() && options.frames < 0) {
+    error = "--script needs --frames N: scripted sessions run at fixed steps";
+    return std::nullopt;
   }
   if (!options.screenshotPath.empty() && options.frames < 0) {
     error = "--screenshot needs --frames N to know which frame to capture";

@@ -17,6 +17,8 @@ struct ProgramOptions {
   std::string screenshotPath;
   std::string dataDir;
   std::string resourceDir;
+  // A scripted input session (see InputScript.h).
+  std::string scriptPath;
 };
 
 // Parses argv; on a malformed command line returns nothing and puts the reason in `error`.

@@ -1,10 +1,14 @@
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "app/AppDelegate.h"
 #include "app/DesktopServices.h"
+#include "app/InputScript.h"
 #include "app/NativeStart.h"
 #include "app/ProgramOptions.h"
 #include "app/ShowcaseScene.h"
@@ -81,9 +85,30 @@ int main(int argc, char** argv) {
   run.frames = options->frames;
   run.screenshotPath = options->screenshotPath;
 
+  std::optional<tessaroam::InputScript> script;
+  bool scriptOk = true;
+  if (!options->scriptPath.empty()) {
+    std::ifstream in(options->scriptPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (in) script = tessaroam::InputScript::parse(text.str(), error);
+    if (!script) {
+      std::fprintf(stderr, "tessaroam: %s: %s\n", options->scriptPath.c_str(),
+                   in ? error.c_str() : "cannot read the file");
+      return 2;
+    }
+    run.beforeFrame = [&script](int frame, engine::GLView& view) {
+      script->injectInput(frame, view);
+    };
+    run.afterFrame = [&script, &scriptOk](int frame, engine::Renderer* renderer) {
+      scriptOk = script->captureScreenshots(frame, renderer) && scriptOk;
+    };
+  }
+
   if (options->showcase) {
     ShowcaseApplication showcase;
-    return engine::sdl::runApplication(showcase, run, createGLRenderer);
+    const int exitCode = engine::sdl::runApplication(showcase, run, createGLRenderer);
+    return exitCode != 0 ? exitCode : (scriptOk ? 0 : 1);
   }
 
   static engine::sdl::SdlPlatformServices platform;
@@ -102,5 +127,5 @@ int main(int argc, char** argv) {
 
   engine::KeyValueStore::destroyInstance();
   engine::PlatformServices::install(nullptr);
-  return exitCode;
+  return exitCode != 0 ? exitCode : (scriptOk ? 0 : 1);
 }

@@ -14,9 +14,10 @@ std::optional<ProgramOptions> parse(std::vector<const char*> args, std::string& 
 
 TEST(ProgramOptions, ReadsEveryOption) {
   std::string error;
-  auto o = parse({"--headless", "--frames", "60", "--screenshot", "out.png", "--size", "540x960",
-                  "--data-dir", "/tmp/d", "--resources", "/tmp/r", "--showcase"},
-                 error);
+  auto o =
+      parse({"--headless", "--frames", "60", "--screenshot", "out.png", "--size", "540x960",
+             "--data-dir", "/tmp/d", "--resources", "/tmp/r", "--showcase", "--script", "s.txt"},
+            error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_TRUE(o->showcase);
@@ -26,6 +27,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
   EXPECT_EQ(o->height, 960);
   EXPECT_EQ(o->dataDir, "/tmp/d");
   EXPECT_EQ(o->resourceDir, "/tmp/r");
+  EXPECT_EQ(o->scriptPath, "s.txt");
 }
 
 TEST(ProgramOptions, RefusesMalformedCommandLinesWithAReason) {
