@@ -15,28 +15,12 @@
 #include "engine/storage/KeyValueStore.h"
 #include "quillox/base/QXDirector.h"
 #include "tests/quillox/base/ServicesFixture.h"
+#include "tests/support/ScopedTimeZone.h"
 
 namespace quillox::test {
 namespace {
 
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) saved_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (saved_)
-      setenv("TZ", saved_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
+using tessaroam::test::ScopedTimeZone;
 
 // 2026-03-01 10:00:00 UTC.
 constexpr long kMorning = 1772359200;

@@ -4,28 +4,11 @@
 #include <ctime>
 
 #include "quillox/utils/QXSystemUtils.h"
+#include "tests/support/ScopedTimeZone.h"
 
 namespace {
 
-// Sets the process's zone for one test and puts the old one back.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) saved_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (saved_)
-      setenv("TZ", saved_->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
+using tessaroam::test::ScopedTimeZone;
 
 class QXSystemUtilsTest : public testing::Test {
  protected:
