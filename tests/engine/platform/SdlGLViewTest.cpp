@@ -21,16 +21,28 @@ struct Seen {
 };
 
 // A 360 × 640 offscreen window showing the 720 × 1280 design: one window pixel is two points.
-class SdlGLViewTest : public testing::Test {
- protected:
-  void SetUp() override {
+// One window serves every test and lives until the process ends: shutting SDL's video down
+// unloads Mesa's driver, whose own allocations leak checkers then cannot attribute.
+SdlGLView* sharedView() {
+  static SdlGLView* view = [] {
     SdlGLView::Options options;
     options.width = 360;
     options.height = 640;
     options.hidden = true;
-    view_ = SdlGLView::create(options, GLContextAttrs{});
+    SdlGLView* created = SdlGLView::create(options, GLContextAttrs{});
+    if (created) created->retain();
+    return created;
+  }();
+  return view;
+}
+
+class SdlGLViewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    view_ = sharedView();
     ASSERT_TRUE(view_) << SdlGLView::lastError();
     view_->setDesignResolutionSize(720, 1280, ResolutionPolicy::FIXED_WIDTH);
+    view_->setBackgroundCallbacks({}, {});
     dispatcher_ = new EventDispatcher();
     dispatcher_->release();
     view_->setEventDispatcher(dispatcher_.get());
@@ -92,6 +104,10 @@ class SdlGLViewTest : public testing::Test {
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
     view_->handleEvent(e);
+  }
+
+  void TearDown() override {
+    if (view_) view_->setEventDispatcher(nullptr);
   }
 
   AutoreleasePool pool_;
