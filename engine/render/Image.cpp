@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -17,12 +19,58 @@ void initCodecs() {
   std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
+// PNG, the format of nearly all packaged pictures, is decoded straight into RGBA with libpng:
+// going through an SDL surface costs two more full copies and a format conversion, about a
+// third of the load time of a large map picture. False when the data is not a PNG file that
+// libpng can read; the caller then tries the other codecs.
+bool decodePng(png_image& image, std::vector<std::uint8_t>& out) {
+  image.format = PNG_FORMAT_RGBA;
+  const std::size_t size = PNG_IMAGE_SIZE(image);
+  if (image.width == 0 || image.height == 0 || size == 0) {
+    png_image_free(&image);
+    return false;
+  }
+  out.resize(size);
+  if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
+    png_image_free(&image);
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+bool isPng(const std::uint8_t* data, std::size_t length) {
+  return length >= 8 && png_sig_cmp(data, 0, 8) == 0;
+}
+
 }  // namespace
+
+void Image::adoptStraightPixels(std::vector<std::uint8_t> pixels, int width, int height) {
+  data_ = std::move(pixels);
+  width_ = width;
+  height_ = height;
+  premultiply(data_.data(), data_.size() / 4);
+}
 
 bool Image::initWithImageFile(const std::string& path) {
   width_ = height_ = 0;
   data_.clear();
   if (path.empty()) return false;
+  if (FILE* file = std::fopen(path.c_str(), "rb")) {
+    std::uint8_t signature[8] = {};
+    const std::size_t got = std::fread(signature, 1, sizeof signature, file);
+    std::fclose(file);
+    if (isPng(signature, got)) {
+      png_image image{};
+      image.version = PNG_IMAGE_VERSION;
+      std::vector<std::uint8_t> pixels;
+      if (png_image_begin_read_from_file(&image, path.c_str()) && decodePng(image, pixels)) {
+        adoptStraightPixels(std::move(pixels), static_cast<int>(image.width),
+                            static_cast<int>(image.height));
+        return true;
+      }
+    }
+  }
   initCodecs();
   SDL_Surface* surface = IMG_Load(path.c_str());
   if (!surface) return false;
@@ -33,6 +81,16 @@ bool Image::initWithImageData(const std::uint8_t* data, std::size_t length) {
   width_ = height_ = 0;
   data_.clear();
   if (!data || length == 0) return false;
+  if (isPng(data, length)) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<std::uint8_t> pixels;
+    if (png_image_begin_read_from_memory(&image, data, length) && decodePng(image, pixels)) {
+      adoptStraightPixels(std::move(pixels), static_cast<int>(image.width),
+                          static_cast<int>(image.height));
+      return true;
+    }
+  }
   initCodecs();
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(length));
   if (!rw) return false;

@@ -42,6 +42,8 @@ class Image {
 
  private:
   bool initWithSurface(void* sdlSurface);
+  // Takes decoded straight-alpha RGBA pixels.
+  void adoptStraightPixels(std::vector<std::uint8_t> pixels, int width, int height);
 
   int width_ = 0;
   int height_ = 0;
