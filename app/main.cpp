@@ -1,10 +1,8 @@
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <system_error>
 
 #include "app/AppDelegate.h"
 #include "app/DesktopServices.h"
@@ -38,19 +36,12 @@ class ShowcaseApplication : public engine::Application {
   }
 };
 
-// The generated resources sit next to the program unless --resources says otherwise. The
-// folder is made absolute: resolved resource paths are handed around and looked up again, and
-// a relative one would be taken as a name inside the search path.
+// The generated resources sit next to the program unless --resources says otherwise.
 std::string resourceDir(const std::string& given, const char* argv0) {
-  std::string dir = given;
-  if (dir.empty()) {
-    std::string exe = argv0 ? argv0 : "";
-    auto slash = exe.find_last_of('/');
-    dir = (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/resources";
-  }
-  std::error_code ec;
-  std::filesystem::path absolute = std::filesystem::absolute(dir, ec);
-  return ec ? dir : absolute.lexically_normal().string();
+  if (!given.empty()) return given;
+  std::string exe = argv0 ? argv0 : "";
+  auto slash = exe.find_last_of('/');
+  return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/resources";
 }
 
 engine::Renderer* createGLRenderer(engine::GLView&) {

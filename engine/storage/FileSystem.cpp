@@ -77,20 +77,32 @@ FileSystem* FileSystem::getInstance() {
 
 FileSystem::FileSystem() = default;
 
+namespace {
+// Search paths are kept absolute so that every resolved name is absolute too: a resolved path
+// is often handed on and resolved again (a skeleton finds its atlas next to its own file), and
+// a relative one would then be taken for a name inside the search paths.
+std::string absoluteSearchPath(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.lexically_normal().string();
+}
+}  // namespace
+
 void FileSystem::setSearchPaths(const std::vector<std::string>& paths) {
   std::unique_lock lock(mutex_);
   searchPaths_.clear();
   for (const auto& p : paths)
-    if (!p.empty()) searchPaths_.push_back(p);
+    if (!p.empty()) searchPaths_.push_back(absoluteSearchPath(p));
 }
 
 void FileSystem::addSearchPath(const std::string& path, bool front) {
   if (path.empty()) return;
+  const std::string absolute = absoluteSearchPath(path);
   std::unique_lock lock(mutex_);
   if (front)
-    searchPaths_.insert(searchPaths_.begin(), path);
+    searchPaths_.insert(searchPaths_.begin(), absolute);
   else
-    searchPaths_.push_back(path);
+    searchPaths_.push_back(absolute);
 }
 
 std::vector<std::string> FileSystem::getSearchPaths() const {

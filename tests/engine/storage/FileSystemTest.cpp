@@ -91,6 +91,21 @@ TEST_F(FileSystemSearch, AbsolutePathsBypassTheSearchPaths) {
   EXPECT_EQ(files.fullPathForFilename((root / "nope").string()), "");
 }
 
+// A resolved path is often resolved again (a skeleton looks for its atlas next to its own
+// file), so it must come out absolute even when the search path was given relative.
+TEST_F(FileSystemSearch, RelativeSearchPathsResolveToAbsolutePathsThatResolveAgain) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(root);
+  FileSystem relative;
+  relative.setSearchPaths({"second"});
+  relative.addSearchPath("./first", /*front=*/true);
+  const std::string resolved = relative.fullPathForFilename("images/both.png");
+  fs::current_path(previous);
+  EXPECT_EQ(resolved, (first / "images/both.png").lexically_normal().string());
+  EXPECT_EQ(relative.fullPathForFilename(resolved), resolved);
+  EXPECT_EQ(relative.getStringFromFile("sounds/only-second.mp3"), "second-only");
+}
+
 TEST_F(FileSystemSearch, BinaryContentIsReadByteForByte) {
   std::string bytes("\x00\xff\x10\r\n\x00z", 7);
   writeFile(first / "blob.bin", bytes);
