@@ -8,7 +8,7 @@
 
 namespace assetgen::ui {
 
-// Draws one picture onto a transparent canvas of the spec's size.
+// Draws one picture onto a transparent canvas of the entry's size.
 using UiDrawer = std::function<void(Canvas&, const UiContext&)>;
 using UiDrawerTable = std::map<std::string_view, UiDrawer>;
 

@@ -40,17 +40,17 @@ bool generateUiImages(const std::filesystem::path& resourceRoot) {
   const auto& drawers = ui::uiDrawers();
   std::atomic<int> failed{0};
   parallelFor(inventory.size(), [&](size_t i) {
-    const ui::UiImageSpec& spec = inventory[i];
-    auto it = drawers.find(spec.path);
+    const ui::UiImageEntry& entry = inventory[i];
+    auto it = drawers.find(entry.path);
     if (it == drawers.end()) {
-      failure("no drawing for %.*s", int(spec.path.size()), spec.path.data());
+      failure("no drawing for %.*s", int(entry.path.size()), entry.path.data());
       ++failed;
       return;
     }
-    draw::Canvas canvas(spec.width, spec.height);
-    it->second(canvas, ui::UiContext{spec, fonts});
-    if (!canvas.savePng(resourceRoot / std::string(spec.path))) {
-      failure("cannot write %.*s", int(spec.path.size()), spec.path.data());
+    draw::Canvas canvas(entry.width, entry.height);
+    it->second(canvas, ui::UiContext{entry, fonts});
+    if (!canvas.savePng(resourceRoot / std::string(entry.path))) {
+      failure("cannot write %.*s", int(entry.path.size()), entry.path.data());
       ++failed;
     }
   });

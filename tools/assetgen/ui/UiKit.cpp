@@ -31,7 +31,7 @@ double rad(double deg) { return deg * kPi / 180; }
 
 std::vector<std::string> UiContext::lines() const {
   std::vector<std::string> out;
-  std::string_view w = spec.words;
+  std::string_view w = entry.words;
   while (!w.empty()) {
     size_t nl = w.find('\n');
     out.emplace_back(w.substr(0, nl));

@@ -31,9 +31,9 @@ struct UiFonts {
 
 // What a picture's drawing function receives.
 struct UiContext {
-  const UiImageSpec& spec;
+  const UiImageEntry& entry;
   const UiFonts& fonts;
-  // The spec's words split at '\n'.
+  // The entry's words split at '\n'.
   std::vector<std::string> lines() const;
   // Line i of the words, or empty.
   std::string line(size_t i) const;

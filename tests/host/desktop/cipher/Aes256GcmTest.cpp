@@ -60,7 +60,7 @@ TEST(Aes256Gcm, DeterministicEncryptionDependsOnTextAndKeyOnly) {
             Aes256Gcm::encryptDeterministic("config", OTHER_KEY));
 }
 
-// GCM test case 14 of the mode's original specification (256-bit zero key, zero IV, one zero
+// GCM test case 14 of the published test vectors (256-bit zero key, zero IV, one zero
 // block): proves the envelope layout IV || ciphertext || tag, readable by any other AES-256-GCM
 // implementation.
 TEST(Aes256Gcm, ReadsKnownAnswerEnvelope) {

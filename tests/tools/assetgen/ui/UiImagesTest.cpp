@@ -13,7 +13,7 @@
 namespace assetgen::ui {
 
 // Failures name the picture rather than dumping the record's bytes.
-void PrintTo(const UiImageSpec& spec, std::ostream* os) { *os << spec.path; }
+void PrintTo(const UiImageEntry& entry, std::ostream* os) { *os << entry.path; }
 
 namespace {
 
@@ -27,19 +27,19 @@ const UiFonts& fonts() {
   return f;
 }
 
-draw::Pixels drawn(const UiImageSpec& spec) {
-  draw::Canvas canvas(spec.width, spec.height);
-  uiDrawers().at(spec.path)(canvas, UiContext{spec, fonts()});
+draw::Pixels drawn(const UiImageEntry& entry) {
+  draw::Canvas canvas(entry.width, entry.height);
+  uiDrawers().at(entry.path)(canvas, UiContext{entry, fonts()});
   return canvas.pixels();
 }
 
 TEST(UiInventoryTest, EveryListedPictureHasADrawingAndEveryDrawingIsListed) {
   std::set<std::string_view> listed;
-  for (const UiImageSpec& spec : uiImageInventory()) {
-    EXPECT_TRUE(listed.insert(spec.path).second) << "listed twice: " << spec.path;
-    EXPECT_TRUE(uiDrawers().count(spec.path)) << "no drawing for " << spec.path;
-    EXPECT_EQ(spec.path.substr(0, 7), "images/") << spec.path;
-    EXPECT_EQ(findUiImage(spec.path), &spec);
+  for (const UiImageEntry& entry : uiImageInventory()) {
+    EXPECT_TRUE(listed.insert(entry.path).second) << "listed twice: " << entry.path;
+    EXPECT_TRUE(uiDrawers().count(entry.path)) << "no drawing for " << entry.path;
+    EXPECT_EQ(entry.path.substr(0, 7), "images/") << entry.path;
+    EXPECT_EQ(findUiImage(entry.path), &entry);
   }
   for (const auto& [path, drawer] : uiDrawers()) {
     EXPECT_TRUE(listed.count(path)) << "drawn but not listed: " << path;
@@ -53,19 +53,19 @@ bool isBackdrop(std::string_view path) {
          path == "images/common/common_banner_bg.png";
 }
 
-class UiImageTest : public testing::TestWithParam<UiImageSpec> {};
+class UiImageTest : public testing::TestWithParam<UiImageEntry> {};
 
 // Buttons, panels and badges are rounded shapes: a filled corner means a shape ran off its
 // picture or a stray background was painted, both of which show as a hard square in the game.
 TEST_P(UiImageTest, ShowsSomethingAndKeepsItsCornersClear) {
-  const UiImageSpec& spec = GetParam();
-  const draw::Pixels px = drawn(spec);
-  ASSERT_EQ(px.width, spec.width);
-  ASSERT_EQ(px.height, spec.height);
+  const UiImageEntry& entry = GetParam();
+  const draw::Pixels px = drawn(entry);
+  ASSERT_EQ(px.width, entry.width);
+  ASSERT_EQ(px.height, entry.height);
   size_t visible = 0;
   for (size_t i = 3; i < px.rgba.size(); i += 4) visible += px.rgba[i] > 0;
   EXPECT_GT(visible, size_t(px.width) * size_t(px.height) / 20) << "almost nothing drawn";
-  if (isBackdrop(spec.path)) {
+  if (isBackdrop(entry.path)) {
     EXPECT_EQ(visible, size_t(px.width) * size_t(px.height)) << "a backdrop covers everything";
     return;
   }
@@ -77,8 +77,8 @@ TEST_P(UiImageTest, ShowsSomethingAndKeepsItsCornersClear) {
 
 // Same inputs, same bytes: the build step skips unchanged content only if drawing is stable.
 TEST_P(UiImageTest, DrawsTheSameBytesEveryTime) {
-  const UiImageSpec& spec = GetParam();
-  EXPECT_EQ(draw::encodePng(drawn(spec)), draw::encodePng(drawn(spec)));
+  const UiImageEntry& entry = GetParam();
+  EXPECT_EQ(draw::encodePng(drawn(entry)), draw::encodePng(drawn(entry)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Inventory, UiImageTest,
@@ -96,11 +96,11 @@ TEST(GenerateUiImagesTest, WritesEveryPictureAtItsSizeAndFailsWithoutFonts) {
   EXPECT_FALSE(generateUiImages(root)) << "the fonts are not installed yet";
   ASSERT_TRUE(installFonts(root));
   ASSERT_TRUE(generateUiImages(root));
-  for (const UiImageSpec& spec : uiImageInventory()) {
-    auto px = draw::decodePng(root / std::string(spec.path));
-    ASSERT_TRUE(px) << spec.path;
-    EXPECT_EQ(px->width, spec.width) << spec.path;
-    EXPECT_EQ(px->height, spec.height) << spec.path;
+  for (const UiImageEntry& entry : uiImageInventory()) {
+    auto px = draw::decodePng(root / std::string(entry.path));
+    ASSERT_TRUE(px) << entry.path;
+    EXPECT_EQ(px->width, entry.width) << entry.path;
+    EXPECT_EQ(px->height, entry.height) << entry.path;
   }
 }
 
