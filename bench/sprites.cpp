@@ -22,6 +22,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/sdl/SdlGLContext.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -46,27 +47,12 @@ struct Context {
   bool open() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("SDL_Init");
-    // Before the window exists, or SDL hands out desktop GL.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    sdl::requestGLES2Attributes(GLContextAttrs{});
     window =
         SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) return fail("SDL_CreateWindow");
-    gl = SDL_GL_CreateContext(window);
-    if (!gl) return fail("SDL_GL_CreateContext");
-    SDL_GL_MakeCurrent(window, gl);
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (!version || std::string(version).rfind("OpenGL ES", 0) != 0) {
-      error = std::string("not GL ES: ") + (version ? version : "none");
-      return false;
-    }
+    gl = sdl::createGLES2Context(window, error);
+    if (!gl) return false;
     return true;
   }
   bool fail(const char* what) {

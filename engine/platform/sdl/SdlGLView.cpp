@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/platform/sdl/SdlGLContext.h"
+
 namespace engine::sdl {
 
 namespace {
@@ -49,19 +51,7 @@ bool SdlGLView::initWindow(const Options& options, const GLContextAttrs& attrs) 
     gLastError = std::string("SDL video: ") + SDL_GetError();
     return false;
   }
-  // The context profile must be chosen before the window exists, or SDL hands out desktop GL.
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attrs.multisamplingCount > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attrs.multisamplingCount);
+  requestGLES2Attributes(attrs);
   // Touch screens deliver fingers; do not also turn them into mouse events (and vice versa).
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -92,12 +82,8 @@ bool SdlGLView::initWindow(const Options& options, const GLContextAttrs& attrs) 
     gLastError = std::string("SDL window: ") + SDL_GetError();
     return false;
   }
-  context_ = SDL_GL_CreateContext(window_);
-  if (!context_) {
-    gLastError = std::string("GL ES 2 context: ") + SDL_GetError();
-    return false;
-  }
-  SDL_GL_MakeCurrent(window_, context_);
+  context_ = createGLES2Context(window_, gLastError);
+  if (!context_) return false;
   // The Director paces frames itself; do not block in swap on top of that.
   SDL_GL_SetSwapInterval(0);
 

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "engine/platform/sdl/SdlGLContext.h"
+
 namespace tessaroam::test {
 
 namespace {
@@ -14,18 +16,8 @@ SDL_GLContext gContext = nullptr;
 std::string gError;
 
 bool createContext() {
-  gContext = SDL_GL_CreateContext(gWindow);
-  if (!gContext) {
-    gError = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
-    return false;
-  }
-  SDL_GL_MakeCurrent(gWindow, gContext);
-  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  if (!version || std::string(version).rfind("OpenGL ES", 0) != 0) {
-    gError = std::string("not an OpenGL ES context: ") + (version ? version : "(none)");
-    return false;
-  }
-  return true;
+  gContext = engine::sdl::createGLES2Context(gWindow, gError);
+  return gContext != nullptr;
 }
 
 }  // namespace
@@ -45,17 +37,7 @@ bool GLTestContext::ensure(std::string* error) {
   // The window and context live until the process ends. Tearing them down at exit would
   // unload Mesa's driver before the leak checker runs, and its few per-process allocations
   // would then show up as leaks of an unknown module.
-  // Asked for after SDL_Init and before the window exists, or SDL creates desktop GL.
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  engine::sdl::requestGLES2Attributes(engine::GLContextAttrs{});
   gWindow = SDL_CreateWindow("render tests", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                              kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!gWindow) {
