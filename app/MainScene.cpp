@@ -1,6 +1,7 @@
 #include "app/MainScene.h"
 
 #include "app/GameConstants.h"
+#include "engine/base/Create.h"
 #include "engine/render/LayerColor.h"
 #include "quillox/plugins/QXAnalytics.h"
 
@@ -9,15 +10,7 @@ namespace {
 constexpr engine::Color4B SEA_COLOR{0, 132, 217, 255};
 }  // namespace
 
-MainScene* MainScene::create() {
-  auto* scene = new MainScene();
-  if (scene->init()) {
-    scene->autorelease();
-    return scene;
-  }
-  scene->release();
-  return nullptr;
-}
+MainScene* MainScene::create() { return engine::createRef<MainScene>(); }
 
 bool MainScene::init() {
   if (!BaseScene::init()) return false;

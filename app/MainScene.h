@@ -7,8 +7,6 @@
 class MainScene : public BaseScene {
  public:
   static MainScene* create();
-  bool init() override;
-
- protected:
   MainScene() = default;
+  bool init() override;
 };
