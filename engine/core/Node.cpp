@@ -521,6 +521,8 @@ void Node::unscheduleUpdate() { scheduler_->unscheduleUpdate(this); }
 
 void Node::update(float dt) { (void)dt; }
 
+void Node::addDumpInfo(ValueMap& info) const { (void)info; }
+
 // ---- actions ------------------------------------------------------------------------------
 
 Action* Node::runAction(Action* action) {

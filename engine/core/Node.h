@@ -8,6 +8,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Value.h"
 #include "engine/base/Vector.h"
 
 namespace engine {
@@ -194,6 +195,14 @@ class Node : public Ref {
   // Runs every frame once scheduleUpdate() was called. Do not read the wall clock here: use dt,
   // or pause and manual clocks in tests break.
   virtual void update(float dt);
+
+  // ---- scene dump -------------------------------------------------------------------------
+  // Facts a scripted session's scene dump reports for this node under "info" (a tile's number
+  // and cell, a popup's type, a toggle's state). Called only while a dump is written, on the
+  // main thread; add entries, never change the node. Override and call the base first.
+  virtual void addDumpInfo(ValueMap& info) const;
+  // The text a dump reports under "text" (a label's or a button's caption); empty for most.
+  virtual std::string getDumpText() const { return {}; }
 
   // ---- actions ----------------------------------------------------------------------------
   Action* runAction(Action* action);
