@@ -17,7 +17,8 @@
 // The game's interface look, built on the drawing toolkit: candy buttons with a dark rim and a
 // bevel lip, cream popup panels with a coloured title band, ribbons, and a set of white icons.
 // Every picture of images/ is drawn from these pieces, so a button on the pause panel and one on
-// the difficulty card read as the same family.
+// the difficulty card read as the same family. The shapes live in UiKit.cpp, the words and logo
+// letters in UiLettering.cpp, the icons in UiIcons.cpp.
 namespace assetgen::ui {
 
 using draw::Canvas;
