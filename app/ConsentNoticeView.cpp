@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GameConstants.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -32,13 +33,7 @@ bool isInside(const engine::Node* node, const engine::Touch* touch) {
 }  // namespace
 
 ConsentNoticeView* ConsentNoticeView::create(const std::string& title, const std::string& message) {
-  auto* view = new ConsentNoticeView();
-  if (view->init(title, message)) {
-    view->autorelease();
-    return view;
-  }
-  view->release();
-  return nullptr;
+  return engine::createRef<ConsentNoticeView>(title, message);
 }
 
 bool ConsentNoticeView::init(const std::string& title, const std::string& message) {

@@ -15,6 +15,7 @@ class LayerColor;
 // "OK" and "Privacy Policy". A choice is reported once; the owner removes the view.
 class ConsentNoticeView : public engine::Node {
  public:
+  ConsentNoticeView() = default;
   using ChoiceListener = std::function<void()>;
 
   // Above everything a scene shows (popups, the banner).
@@ -31,9 +32,6 @@ class ConsentNoticeView : public engine::Node {
   // The two choices, in design points of the window; for tests and scripted input.
   engine::Node* getOkButton() const { return okButton_; }
   engine::Node* getPrivacyPolicyButton() const { return policyButton_; }
-
- protected:
-  ConsentNoticeView() = default;
 
  private:
   engine::Node* makeButton(const std::string& text, const engine::Color4B& color, float width,

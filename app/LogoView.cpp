@@ -1,6 +1,7 @@
 #include "app/LogoView.h"
 
 #include "app/GameConstants.h"
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -27,15 +28,7 @@ engine::Node* createTouchBlocker() {
 
 }  // namespace
 
-LogoView* LogoView::create() {
-  auto* view = new LogoView();
-  if (view->init()) {
-    view->autorelease();
-    return view;
-  }
-  view->release();
-  return nullptr;
-}
+LogoView* LogoView::create() { return engine::createRef<LogoView>(); }
 
 bool LogoView::init() {
   if (!engine::Node::init()) return false;

@@ -13,6 +13,7 @@ class SkeletonAnimation;
 // longer one is cut off, a missing file leaves the white screen for the same time.
 class LogoView : public engine::Node {
  public:
+  LogoView() = default;
   using FinishedListener = std::function<void()>;
 
   static constexpr float FINISHED_SECONDS = 3.5f;
@@ -32,9 +33,6 @@ class LogoView : public engine::Node {
 
   // Null only if the node could not be made; a missing file still gives an (empty) animation.
   engine::SkeletonAnimation* getAnimation() const { return animation_; }
-
- protected:
-  LogoView() = default;
 
  private:
   FinishedListener onFinishedListener_;

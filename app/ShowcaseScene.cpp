@@ -8,6 +8,7 @@
 #include "engine/actions/Animate.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/FrameAnimation.h"
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/ClippingNode.h"
@@ -61,24 +62,16 @@ engine::Label* caption(const std::string& text, float size) {
 
 }  // namespace
 
-ShowcaseScene* ShowcaseScene::create() {
-  // The scene takes the window's design size when it is made: choose one first if the program
-  // did not.
+ShowcaseScene* ShowcaseScene::create() { return engine::createRef<ShowcaseScene>(); }
+
+bool ShowcaseScene::init() {
+  // The scene takes the window's design size when it is initialised: choose one first if the
+  // program did not.
   if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView()) {
     if (view->getResolutionPolicy() == engine::ResolutionPolicy::UNKNOWN)
       view->setDesignResolutionSize(DESIGN_SIZE_PHONE.width, DESIGN_SIZE_PHONE.height,
                                     engine::ResolutionPolicy::FIXED_WIDTH);
   }
-  auto* scene = new ShowcaseScene();
-  if (!scene->init()) {
-    delete scene;
-    return nullptr;
-  }
-  scene->autorelease();
-  return scene;
-}
-
-bool ShowcaseScene::init() {
   if (!Scene::init()) return false;
   addBackground();
   addTitle();

@@ -19,13 +19,11 @@ namespace tessaroam {
 // the program it lays itself out on the phone design size.
 class ShowcaseScene : public engine::Scene {
  public:
+  ShowcaseScene() = default;
   static ShowcaseScene* create();
   bool init() override;
 
   int getClickCount() const { return clicks_; }
-
- protected:
-  ShowcaseScene() = default;
 
  private:
   void addBackground();

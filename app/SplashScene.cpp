@@ -6,17 +6,10 @@
 #include "data/ContentResourceHelper.h"
 #include "data/PatchManager.h"
 #include "data/User.h"
+#include "engine/base/Create.h"
 #include "quillox/plugins/QXAnalytics.h"
 
-SplashScene* SplashScene::create() {
-  auto* scene = new SplashScene();
-  if (scene->init()) {
-    scene->autorelease();
-    return scene;
-  }
-  scene->release();
-  return nullptr;
-}
+SplashScene* SplashScene::create() { return engine::createRef<SplashScene>(); }
 
 bool SplashScene::init() {
   if (!BaseScene::init()) return false;

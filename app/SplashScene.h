@@ -10,6 +10,7 @@ class LogoView;
 // is about LogoView::FINISHED_SECONDS plus at most one CHECK_INTERVAL after the scene starts.
 class SplashScene : public BaseScene {
  public:
+  SplashScene() = default;
   static constexpr float CHECK_INTERVAL = 0.05f;
   static constexpr const char* CHECK_SCHEDULER_KEY = "CHECK_REPLACE_MAIN_SCENE_SCHEDULER";
   static constexpr float SCREEN_NAME_DELAY = 0.1f;
@@ -33,9 +34,6 @@ class SplashScene : public BaseScene {
   bool isLaunchImageFinished() const { return launchImageFinished_; }
   bool isLoginCompleted() const { return loginCompleted_; }
   LogoView* getLogoView() const { return logoView_; }
-
- protected:
-  SplashScene() = default;
 
  private:
   bool mainSceneRequested_ = false;

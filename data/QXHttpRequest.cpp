@@ -1,14 +1,11 @@
 #include "data/QXHttpRequest.h"
 
+#include "engine/base/Create.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "quillox/utils/Log.h"
 
-QXHttpRequest* QXHttpRequest::create() {
-  auto* request = new QXHttpRequest();
-  request->autorelease();
-  return request;
-}
+QXHttpRequest* QXHttpRequest::create() { return engine::createRef<QXHttpRequest>(); }
 
 QXHttpRequest::QXHttpRequest() {
   // The client keeps the request alive until this has run, so `this` is safe to capture.

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 
 namespace engine {
 
-Animate* Animate::create(FrameAnimation* animation) {
-  return detail::createAction<Animate>(animation);
-}
+Animate* Animate::create(FrameAnimation* animation) { return createRef<Animate>(animation); }
 
 bool Animate::init(FrameAnimation* animation) {
   if (!animation || animation->getFrameCount() == 0) return false;

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/core/Node.h"
 
 namespace engine {
-
-using detail::createAction;
 
 namespace {
 constexpr float kEpsilon = ActionInterval::TIME_EPSILON;
@@ -32,7 +30,7 @@ std::vector<FiniteTimeAction*> mapActions(const std::vector<RefPtr<FiniteTimeAct
 // ---- Sequence -------------------------------------------------------------------------------
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-  return createAction<Sequence>(actions);
+  return createRef<Sequence>(actions);
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
@@ -107,7 +105,7 @@ void Sequence::update(float t) {
 // ---- Spawn ----------------------------------------------------------------------------------
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-  return createAction<Spawn>(actions);
+  return createRef<Spawn>(actions);
 }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
@@ -172,7 +170,7 @@ void Spawn::update(float t) {
 // ---- Repeat ---------------------------------------------------------------------------------
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
-  return createAction<Repeat>(action, times);
+  return createRef<Repeat>(action, times);
 }
 
 bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
@@ -227,7 +225,7 @@ void Repeat::update(float t) {
 // ---- RepeatForever --------------------------------------------------------------------------
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-  return createAction<RepeatForever>(action);
+  return createRef<RepeatForever>(action);
 }
 
 bool RepeatForever::init(ActionInterval* action) {
@@ -273,7 +271,7 @@ void RepeatForever::step(float dt) {
 // ---- TargetedAction -------------------------------------------------------------------------
 
 TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action) {
-  return createAction<TargetedAction>(target, action);
+  return createRef<TargetedAction>(target, action);
 }
 
 bool TargetedAction::init(Node* target, FiniteTimeAction* action) {
@@ -306,7 +304,7 @@ void TargetedAction::update(float t) {
 // ---- Speed ----------------------------------------------------------------------------------
 
 Speed* Speed::create(ActionInterval* action, float speed) {
-  return createAction<Speed>(action, speed);
+  return createRef<Speed>(action, speed);
 }
 
 bool Speed::init(ActionInterval* action, float speed) {

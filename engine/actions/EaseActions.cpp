@@ -1,11 +1,11 @@
 #include "engine/actions/EaseActions.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 
 namespace engine {
 
 EaseAction* EaseAction::create(ActionInterval* action, tween::Function curve, float param) {
-  return detail::createAction<EaseAction>(action, curve, param);
+  return createRef<EaseAction>(action, curve, param);
 }
 
 bool EaseAction::init(ActionInterval* action, tween::Function curve, float param) {

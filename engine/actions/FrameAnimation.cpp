@@ -1,15 +1,12 @@
 #include "engine/actions/FrameAnimation.h"
 
+#include "engine/base/Create.h"
 #include "engine/core/DebugLog.h"
 #include "engine/render/SpriteFrame.h"
 
 namespace engine {
 
-FrameAnimation* FrameAnimation::create() {
-  auto* animation = new FrameAnimation();
-  animation->autorelease();
-  return animation;
-}
+FrameAnimation* FrameAnimation::create() { return createRef<FrameAnimation>(); }
 
 FrameAnimation* FrameAnimation::createWithSpriteFrames(const Vector<SpriteFrame*>& frames,
                                                        float delayPerUnit, unsigned int loops) {

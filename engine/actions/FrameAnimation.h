@@ -19,6 +19,7 @@ class Texture2D;
 // (Named apart from the skeletal runtime's Animation, which is a set of bone timelines.)
 class FrameAnimation : public Ref {
  public:
+  FrameAnimation() = default;
   struct Frame {
     RefPtr<SpriteFrame> spriteFrame;
     float delayUnits = 1.f;
@@ -57,8 +58,6 @@ class FrameAnimation : public Ref {
   FrameAnimation* clone() const;
 
  private:
-  FrameAnimation() = default;
-
   std::vector<Frame> frames_;
   float delayPerUnit_ = 0.f;
   unsigned int loops_ = 1;

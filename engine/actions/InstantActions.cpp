@@ -1,36 +1,34 @@
 #include "engine/actions/InstantActions.h"
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
 
 namespace engine {
 
-using detail::createAction;
-
-Show* Show::create() { return createAction<Show>(); }
+Show* Show::create() { return createRef<Show>(); }
 ActionInstant* Show::reverse() const { return Hide::create(); }
 void Show::update(float) {
   if (target_) target_->setVisible(true);
 }
 
-Hide* Hide::create() { return createAction<Hide>(); }
+Hide* Hide::create() { return createRef<Hide>(); }
 ActionInstant* Hide::reverse() const { return Show::create(); }
 void Hide::update(float) {
   if (target_) target_->setVisible(false);
 }
 
-ToggleVisibility* ToggleVisibility::create() { return createAction<ToggleVisibility>(); }
+ToggleVisibility* ToggleVisibility::create() { return createRef<ToggleVisibility>(); }
 void ToggleVisibility::update(float) {
   if (target_) target_->setVisible(!target_->isVisible());
 }
 
-Place* Place::create(const Vec2& position) { return createAction<Place>(position); }
+Place* Place::create(const Vec2& position) { return createRef<Place>(position); }
 void Place::update(float) {
   if (target_) target_->setPosition(position_);
 }
 
-RemoveSelf* RemoveSelf::create(bool cleanup) { return createAction<RemoveSelf>(cleanup); }
+RemoveSelf* RemoveSelf::create(bool cleanup) { return createRef<RemoveSelf>(cleanup); }
 void RemoveSelf::update(float) {
   if (!target_) return;
   // Removal with cleanup stops this very action; keep ourselves and the node alive until the
@@ -41,7 +39,7 @@ void RemoveSelf::update(float) {
 }
 
 CallFunc* CallFunc::create(std::function<void()> function) {
-  return createAction<CallFunc>(std::move(function));
+  return createRef<CallFunc>(std::move(function));
 }
 void CallFunc::update(float) {
   if (!function_) return;
@@ -52,7 +50,7 @@ void CallFunc::update(float) {
 }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
-  return createAction<CallFuncN>(std::move(function));
+  return createRef<CallFuncN>(std::move(function));
 }
 void CallFuncN::update(float) {
   if (!function_) return;

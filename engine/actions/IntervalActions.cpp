@@ -2,12 +2,10 @@
 
 #include <cmath>
 
-#include "engine/actions/ActionCreate.h"
+#include "engine/base/Create.h"
 #include "engine/core/Node.h"
 
 namespace engine {
-
-using detail::createAction;
 
 namespace {
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
@@ -16,7 +14,7 @@ float lerp(float a, float b, float t) { return a + (b - a) * t; }
 // ---- MoveBy / MoveTo ------------------------------------------------------------------------
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-  return createAction<MoveBy>(duration, delta);
+  return createRef<MoveBy>(duration, delta);
 }
 bool MoveBy::init(float duration, const Vec2& delta) {
   delta_ = delta;
@@ -39,7 +37,7 @@ void MoveBy::update(float t) {
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-  return createAction<MoveTo>(duration, position);
+  return createRef<MoveTo>(duration, position);
 }
 bool MoveTo::init(float duration, const Vec2& position) {
   endPosition_ = position;
@@ -63,10 +61,10 @@ void MoveTo::update(float t) {
 // ---- ScaleTo / ScaleBy ----------------------------------------------------------------------
 
 ScaleTo* ScaleTo::create(float duration, float scale) {
-  return createAction<ScaleTo>(duration, scale, scale);
+  return createRef<ScaleTo>(duration, scale, scale);
 }
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-  return createAction<ScaleTo>(duration, scaleX, scaleY);
+  return createRef<ScaleTo>(duration, scaleX, scaleY);
 }
 bool ScaleTo::init(float duration, float scaleX, float scaleY) {
   endX_ = scaleX;
@@ -90,12 +88,13 @@ void ScaleTo::update(float t) {
 
 ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
-  auto* action = createAction<ScaleBy>(duration, scaleX, scaleY);
-  if (action) {
-    action->factorX_ = scaleX;
-    action->factorY_ = scaleY;
-  }
-  return action;
+  return createRef<ScaleBy>(duration, scaleX, scaleY);
+}
+bool ScaleBy::init(float duration, float scaleX, float scaleY) {
+  if (!ScaleTo::init(duration, scaleX, scaleY)) return false;
+  factorX_ = scaleX;
+  factorY_ = scaleY;
+  return true;
 }
 ScaleBy* ScaleBy::clone() const { return create(duration_, factorX_, factorY_); }
 ScaleBy* ScaleBy::reverse() const {
@@ -111,7 +110,7 @@ void ScaleBy::startWithTarget(Node* target) {
 // ---- fades ----------------------------------------------------------------------------------
 
 FadeTo* FadeTo::create(float duration, std::uint8_t opacity) {
-  return createAction<FadeTo>(duration, opacity);
+  return createRef<FadeTo>(duration, opacity);
 }
 bool FadeTo::init(float duration, std::uint8_t opacity) {
   toOpacity_ = opacity;
@@ -129,18 +128,18 @@ void FadeTo::update(float t) {
   target_->setOpacity(static_cast<std::uint8_t>(value));
 }
 
-FadeIn* FadeIn::create(float duration) { return createAction<FadeIn>(duration, 255); }
+FadeIn* FadeIn::create(float duration) { return createRef<FadeIn>(duration, 255); }
 FadeIn* FadeIn::clone() const { return create(duration_); }
 FadeTo* FadeIn::reverse() const { return FadeOut::create(duration_); }
 
-FadeOut* FadeOut::create(float duration) { return createAction<FadeOut>(duration, 0); }
+FadeOut* FadeOut::create(float duration) { return createRef<FadeOut>(duration, 0); }
 FadeOut* FadeOut::clone() const { return create(duration_); }
 FadeTo* FadeOut::reverse() const { return FadeIn::create(duration_); }
 
 // ---- rotations ------------------------------------------------------------------------------
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-  return createAction<RotateTo>(duration, degrees);
+  return createRef<RotateTo>(duration, degrees);
 }
 bool RotateTo::init(float duration, float degrees) {
   targetDegrees_ = degrees;
@@ -162,7 +161,7 @@ void RotateTo::update(float t) {
 }
 
 RotateBy* RotateBy::create(float duration, float deltaDegrees) {
-  return createAction<RotateBy>(duration, deltaDegrees);
+  return createRef<RotateBy>(duration, deltaDegrees);
 }
 bool RotateBy::init(float duration, float deltaDegrees) {
   delta_ = deltaDegrees;
@@ -192,7 +191,7 @@ float bezierAt(float a, float b, float c, float d, float t) {
 }  // namespace
 
 BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
-  return createAction<BezierBy>(duration, config);
+  return createRef<BezierBy>(duration, config);
 }
 bool BezierBy::init(float duration, const BezierConfig& config) {
   config_ = config;
@@ -223,9 +222,12 @@ void BezierBy::update(float t) {
 }
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
-  auto* action = createAction<BezierTo>(duration, config);
-  if (action) action->absolute_ = config;
-  return action;
+  return createRef<BezierTo>(duration, config);
+}
+bool BezierTo::init(float duration, const BezierConfig& config) {
+  if (!BezierBy::init(duration, config)) return false;
+  absolute_ = config;
+  return true;
 }
 BezierTo* BezierTo::clone() const { return create(duration_, absolute_); }
 void BezierTo::startWithTarget(Node* target) {
@@ -238,7 +240,7 @@ void BezierTo::startWithTarget(Node* target) {
 
 // ---- Blink, DelayTime, TintTo, ActionFloat ---------------------------------------------------
 
-Blink* Blink::create(float duration, int blinks) { return createAction<Blink>(duration, blinks); }
+Blink* Blink::create(float duration, int blinks) { return createRef<Blink>(duration, blinks); }
 bool Blink::init(float duration, int blinks) {
   if (blinks < 1) return false;
   blinks_ = blinks;
@@ -260,11 +262,11 @@ void Blink::stop() {
   ActionInterval::stop();
 }
 
-DelayTime* DelayTime::create(float duration) { return createAction<DelayTime>(duration); }
+DelayTime* DelayTime::create(float duration) { return createRef<DelayTime>(duration); }
 DelayTime* DelayTime::clone() const { return create(duration_); }
 
 TintTo* TintTo::create(float duration, const Color3B& color) {
-  return createAction<TintTo>(duration, color);
+  return createRef<TintTo>(duration, color);
 }
 bool TintTo::init(float duration, const Color3B& color) {
   to_ = color;
@@ -288,7 +290,7 @@ void TintTo::update(float t) {
 }
 
 ActionFloat* ActionFloat::create(float duration, float from, float to, Callback callback) {
-  return createAction<ActionFloat>(duration, from, to, std::move(callback));
+  return createRef<ActionFloat>(duration, from, to, std::move(callback));
 }
 bool ActionFloat::init(float duration, float from, float to, Callback callback) {
   from_ = from;

@@ -59,6 +59,7 @@ class ScaleBy : public ScaleTo {
  public:
   static ScaleBy* create(float duration, float scale);
   static ScaleBy* create(float duration, float scaleX, float scaleY);
+  bool init(float duration, float scaleX, float scaleY);
   ScaleBy* clone() const override;
   ScaleBy* reverse() const override;
   void startWithTarget(Node* target) override;
@@ -153,6 +154,7 @@ class BezierBy : public ActionInterval {
 class BezierTo : public BezierBy {
  public:
   static BezierTo* create(float duration, const BezierConfig& config);
+  bool init(float duration, const BezierConfig& config);
   BezierTo* clone() const override;
   BezierTo* reverse() const override { return nullptr; }
   void startWithTarget(Node* target) override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Action.h"
 #include "engine/core/ActionManager.h"
@@ -46,33 +47,15 @@ void clockwiseCosSin(float degrees, float& c, float& s) {
   s = std::sin(radians);
 }
 
-template <typename T>
-T* retained(T* object) {
-  if (object) object->retain();
-  return object;
-}
-
-void releaseIf(Ref* object) {
-  if (object) object->release();
-}
-
 }  // namespace
 
-Node* Node::create() {
-  auto* node = new Node();
-  if (node->init()) {
-    node->autorelease();
-    return node;
-  }
-  node->release();
-  return nullptr;
-}
+Node* Node::create() { return createRef<Node>(); }
 
 Node::Node() {
   Director* director = Director::getInstance();
-  scheduler_ = retained(director->getScheduler());
-  actionManager_ = retained(director->getActionManager());
-  eventDispatcher_ = retained(director->getEventDispatcher());
+  scheduler_ = director->getScheduler();
+  actionManager_ = director->getActionManager();
+  eventDispatcher_ = director->getEventDispatcher();
 }
 
 bool Node::init() { return true; }
@@ -80,16 +63,15 @@ bool Node::init() { return true; }
 Node::~Node() {
   for (Node* child : children_) child->parent_ = nullptr;
   children_.clear();
-  releaseIf(userObject_);
-  userObject_ = nullptr;
+  userObject_.reset();
   // Normally cleanup() did this; a node that is simply released must not leave callbacks that
   // point at it behind.
   if (scheduler_) scheduler_->unscheduleAllForTarget(this);
   if (actionManager_) actionManager_->removeAllActionsFromTarget(this);
   if (eventDispatcher_) eventDispatcher_->removeEventListenersForTarget(this);
-  releaseIf(eventDispatcher_);
-  releaseIf(actionManager_);
-  releaseIf(scheduler_);
+  eventDispatcher_.reset();
+  actionManager_.reset();
+  scheduler_.reset();
 }
 
 // ---- geometry -----------------------------------------------------------------------------
@@ -156,11 +138,7 @@ void Node::setVisible(bool visible) {
   visible_ = visible;
 }
 
-void Node::setUserObject(Ref* object) {
-  if (object) object->retain();
-  releaseIf(userObject_);
-  userObject_ = object;
-}
+void Node::setUserObject(Ref* object) { userObject_ = object; }
 
 // ---- children -----------------------------------------------------------------------------
 
@@ -599,10 +577,10 @@ void Node::draw(Renderer* renderer, const AffineTransform& transform, std::uint3
   (void)flags;
 }
 
-Scheduler* Node::getScheduler() const { return scheduler_; }
+Scheduler* Node::getScheduler() const { return scheduler_.get(); }
 
-ActionManager* Node::getActionManager() const { return actionManager_; }
+ActionManager* Node::getActionManager() const { return actionManager_.get(); }
 
-EventDispatcher* Node::getEventDispatcher() const { return eventDispatcher_; }
+EventDispatcher* Node::getEventDispatcher() const { return eventDispatcher_.get(); }
 
 }  // namespace engine

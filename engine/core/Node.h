@@ -8,6 +8,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
 #include "engine/base/Vector.h"
 
@@ -48,6 +49,7 @@ using ScheduleCallback = std::function<void(float dt)>;
 // Director::destroyInstance() still tears down safely.
 class Node : public Ref {
  public:
+  Node();
   static constexpr int INVALID_TAG = -1;
 
   static Node* create();
@@ -97,7 +99,7 @@ class Node : public Ref {
   void* getUserData() const { return userData_; }
   // An owned slot: retained while set.
   void setUserObject(Ref* object);
-  Ref* getUserObject() const { return userObject_; }
+  Ref* getUserObject() const { return userObject_.get(); }
 
   // ---- children ---------------------------------------------------------------------------
   virtual void addChild(Node* child);
@@ -235,7 +237,6 @@ class Node : public Ref {
   EventDispatcher* getEventDispatcher() const;
 
  protected:
-  Node();
   // Called after the content size changed (layout hook for subclasses).
   virtual void onContentSizeChanged() {}
   // Recomputes the node → world transform cache during visit; returns the visit flags.
@@ -277,16 +278,16 @@ class Node : public Ref {
   Vector<Node*> children_;
   Node* parent_ = nullptr;
 
-  Scheduler* scheduler_ = nullptr;
-  ActionManager* actionManager_ = nullptr;
-  EventDispatcher* eventDispatcher_ = nullptr;
+  RefPtr<Scheduler> scheduler_;
+  RefPtr<ActionManager> actionManager_;
+  RefPtr<EventDispatcher> eventDispatcher_;
   std::uint64_t orderOfArrival_ = 0;
   bool transitionFinished_ = false;
 
   int tag_ = INVALID_TAG;
   std::string name_;
   void* userData_ = nullptr;
-  Ref* userObject_ = nullptr;
+  RefPtr<Ref> userObject_;
 
   std::uint8_t realOpacity_ = 255;
   std::uint8_t displayedOpacity_ = 255;

@@ -1,18 +1,11 @@
 #include "engine/core/Scene.h"
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 
 namespace engine {
 
-Scene* Scene::create() {
-  auto* scene = new Scene();
-  if (scene->init()) {
-    scene->autorelease();
-    return scene;
-  }
-  scene->release();
-  return nullptr;
-}
+Scene* Scene::create() { return createRef<Scene>(); }
 
 bool Scene::init() {
   if (!Node::init()) return false;

@@ -7,11 +7,11 @@ namespace engine {
 // The root of a displayed tree. Its content size is the Director's design window size.
 class Scene : public Node {
  public:
+  Scene() = default;
   static Scene* create();
   bool init() override;
 
  protected:
-  Scene() = default;
 };
 
 }  // namespace engine

@@ -1,20 +1,15 @@
 #include "engine/core/TransitionScene.h"
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 
 namespace engine {
 
 TransitionScene* TransitionScene::create(float duration, Scene* incoming) {
-  auto* transition = new TransitionScene();
-  if (transition->initWithDuration(duration, incoming)) {
-    transition->autorelease();
-    return transition;
-  }
-  transition->release();
-  return nullptr;
+  return createRef<TransitionScene>(duration, incoming);
 }
 
-bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
+bool TransitionScene::init(float duration, Scene* incoming) {
   if (!incoming || !Scene::init()) return false;
   Scene* running = Director::getInstance()->getRunningScene();
   if (incoming == running || incoming == this) return false;

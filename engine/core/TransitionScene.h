@@ -11,8 +11,9 @@ namespace engine {
 // Subclasses (fades and the like) run their effect from onEnter and call finish() at the end.
 class TransitionScene : public Scene {
  public:
+  TransitionScene() = default;
   static TransitionScene* create(float duration, Scene* incoming);
-  bool initWithDuration(float duration, Scene* incoming);
+  bool init(float duration, Scene* incoming);
 
   Scene* getInScene() const { return inScene_.get(); }
   Scene* getOutScene() const { return outScene_.get(); }
@@ -30,7 +31,6 @@ class TransitionScene : public Scene {
   void cleanup() override;
 
  protected:
-  TransitionScene() = default;
   RefPtr<Scene> inScene_;
   RefPtr<Scene> outScene_;
   float duration_ = 0.f;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 // Custom listeners are keyed by their event name. Dispatch also checks the listener type, so a
@@ -13,9 +15,7 @@ EventListenerTouchOneByOne::EventListenerTouchOneByOne()
     : EventListener(Type::TOUCH_ONE_BY_ONE, LISTENER_ID) {}
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-  auto* listener = new EventListenerTouchOneByOne();
-  listener->autorelease();
-  return listener;
+  return createRef<EventListenerTouchOneByOne>();
 }
 
 bool EventListenerTouchOneByOne::isClaimed(const Touch* touch) const {
@@ -25,20 +25,22 @@ bool EventListenerTouchOneByOne::isClaimed(const Touch* touch) const {
 EventListenerKeyboard::EventListenerKeyboard() : EventListener(Type::KEYBOARD, LISTENER_ID) {}
 
 EventListenerKeyboard* EventListenerKeyboard::create() {
-  auto* listener = new EventListenerKeyboard();
-  listener->autorelease();
-  return listener;
+  return createRef<EventListenerKeyboard>();
 }
 
-EventListenerCustom::EventListenerCustom(const std::string& eventName,
-                                         std::function<void(EventCustom*)> callback)
-    : EventListener(Type::CUSTOM, eventName), callback_(std::move(callback)) {}
+EventListenerCustom::EventListenerCustom() : EventListener(Type::CUSTOM, std::string()) {}
 
 EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
                                                  std::function<void(EventCustom*)> callback) {
-  auto* listener = new EventListenerCustom(eventName, std::move(callback));
-  listener->autorelease();
-  return listener;
+  return createRef<EventListenerCustom>(eventName, std::move(callback));
+}
+
+bool EventListenerCustom::init(const std::string& eventName,
+                               std::function<void(EventCustom*)> callback) {
+  if (isRegistered()) return false;
+  setListenerId(eventName);
+  callback_ = std::move(callback);
+  return true;
 }
 
 }  // namespace engine

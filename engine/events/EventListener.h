@@ -29,6 +29,8 @@ class EventListener : public Ref {
   int getFixedPriority() const { return fixedPriority_; }
   // Paused through the node (pause(), or the dispatcher's pause for a target).
   bool isPaused() const { return paused_; }
+  // A listener with nothing more to set up.
+  bool init() { return true; }
 
   // Whether the listener has the callbacks it needs to be registered.
   virtual bool checkAvailable() const = 0;
@@ -36,6 +38,7 @@ class EventListener : public Ref {
  protected:
   EventListener(Type type, std::string listenerId)
       : type_(type), listenerId_(std::move(listenerId)) {}
+  void setListenerId(std::string listenerId) { listenerId_ = std::move(listenerId); }
 
  private:
   friend class EventDispatcher;
@@ -53,6 +56,7 @@ class EventListener : public Ref {
 // it from reaching listeners after it.
 class EventListenerTouchOneByOne : public EventListener {
  public:
+  EventListenerTouchOneByOne();
   static const std::string LISTENER_ID;
   static EventListenerTouchOneByOne* create();
   bool checkAvailable() const override { return static_cast<bool>(onTouchBegan); }
@@ -69,34 +73,33 @@ class EventListenerTouchOneByOne : public EventListener {
 
  private:
   friend class EventDispatcher;
-  EventListenerTouchOneByOne();
   bool swallowTouches_ = false;
   std::vector<const Touch*> claimedTouches_;
 };
 
 class EventListenerKeyboard : public EventListener {
  public:
+  EventListenerKeyboard();
   static const std::string LISTENER_ID;
   static EventListenerKeyboard* create();
   bool checkAvailable() const override { return onKeyPressed || onKeyReleased; }
   std::function<void(EventKeyboard::KeyCode, Event*)> onKeyPressed;
   std::function<void(EventKeyboard::KeyCode, Event*)> onKeyReleased;
-
- private:
-  EventListenerKeyboard();
 };
 
 class EventListenerCustom : public EventListener {
  public:
+  EventListenerCustom();
   static EventListenerCustom* create(const std::string& eventName,
                                      std::function<void(EventCustom*)> callback);
+  // The event name is the listener's id; it is fixed before the listener is registered.
+  bool init(const std::string& eventName, std::function<void(EventCustom*)> callback);
   bool checkAvailable() const override { return static_cast<bool>(callback_); }
   void invoke(EventCustom* event) const {
     if (callback_) callback_(event);
   }
 
  private:
-  EventListenerCustom(const std::string& eventName, std::function<void(EventCustom*)> callback);
   std::function<void(EventCustom*)> callback_;
 };
 

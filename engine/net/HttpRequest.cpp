@@ -1,11 +1,9 @@
 #include "engine/net/HttpRequest.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
-HttpRequest* HttpRequest::create() {
-  auto* request = new HttpRequest();
-  request->autorelease();
-  return request;
-}
+HttpRequest* HttpRequest::create() { return createRef<HttpRequest>(); }
 
 }  // namespace engine

@@ -22,6 +22,7 @@ class HttpRequest : public Ref {
   // Autoreleased.
   static HttpRequest* create();
   HttpRequest() = default;
+  bool init() { return true; }
 
   void setRequestType(Type type) { type_ = type; }
   Type getRequestType() const { return type_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
@@ -22,11 +23,13 @@ GLView::GLView() = default;
 GLView::~GLView() = default;
 
 GLView* GLView::create(const std::string& title, const Size& frameSize) {
-  auto* view = new GLView();
-  view->setViewName(title);
-  view->setFrameSize(frameSize.width, frameSize.height);
-  view->autorelease();
-  return view;
+  return createRef<GLView>(title, frameSize);
+}
+
+bool GLView::init(const std::string& title, const Size& frameSize) {
+  setViewName(title);
+  setFrameSize(frameSize.width, frameSize.height);
+  return true;
 }
 
 void GLView::setFrameSize(float width, float height) {

@@ -35,7 +35,9 @@ enum class ResolutionPolicy {
 // policy and handed to the Director's event dispatcher.
 class GLView : public Ref {
  public:
+  GLView();
   static GLView* create(const std::string& title, const Size& frameSize);
+  bool init(const std::string& title, const Size& frameSize);
   ~GLView() override;
 
   // ---- window ---------------------------------------------------------------------------
@@ -96,7 +98,6 @@ class GLView : public Ref {
   EventDispatcher* getEventDispatcher() const;
 
  protected:
-  GLView();
   void updateDesignResolution();
 
  private:

@@ -1,20 +1,13 @@
 #include "engine/render/ClippingNode.h"
 
+#include "engine/base/Create.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
-ClippingNode* ClippingNode::create() { return create(nullptr); }
+ClippingNode* ClippingNode::create() { return createRef<ClippingNode>(); }
 
-ClippingNode* ClippingNode::create(Node* stencil) {
-  auto* node = new ClippingNode();
-  if (!node->init(stencil)) {
-    node->release();
-    return nullptr;
-  }
-  node->autorelease();
-  return node;
-}
+ClippingNode* ClippingNode::create(Node* stencil) { return createRef<ClippingNode>(stencil); }
 
 bool ClippingNode::init() { return init(nullptr); }
 

@@ -15,6 +15,7 @@ namespace engine {
 // Without a stencil nothing is clipped away when inverted, and everything is when not.
 class ClippingNode : public Node {
  public:
+  ClippingNode() = default;
   static ClippingNode* create();
   static ClippingNode* create(Node* stencil);
   bool init() override;
@@ -37,7 +38,6 @@ class ClippingNode : public Node {
   void cleanup() override;
 
  protected:
-  ClippingNode() = default;
   ~ClippingNode() override;
 
  private:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -10,15 +11,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 }
 
-DrawNode* DrawNode::create() {
-  auto* node = new DrawNode();
-  if (!node->init()) {
-    node->release();
-    return nullptr;
-  }
-  node->autorelease();
-  return node;
-}
+DrawNode* DrawNode::create() { return createRef<DrawNode>(); }
 
 bool DrawNode::init() { return Node::init(); }
 

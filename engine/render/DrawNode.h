@@ -16,6 +16,7 @@ namespace engine {
 // Polygons are filled as fans: give them convex.
 class DrawNode : public Node {
  public:
+  DrawNode() = default;
   static DrawNode* create();
   bool init() override;
 
@@ -53,9 +54,6 @@ class DrawNode : public Node {
   std::size_t getVertexCount() const { return vertices_.size(); }
 
   void draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t flags) override;
-
- protected:
-  DrawNode() = default;
 
  private:
   std::uint16_t addVertex(const Vec2& p, const Color4F& color);

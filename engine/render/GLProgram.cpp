@@ -1,5 +1,6 @@
 #include "engine/render/GLProgram.h"
 
+#include "engine/base/Create.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/storage/FileSystem.h"
 
@@ -28,13 +29,7 @@ GLProgram::~GLProgram() { reset(); }
 
 GLProgram* GLProgram::createWithByteArrays(const std::string& vertexSource,
                                            const std::string& fragmentSource) {
-  auto* program = new GLProgram();
-  if (!program->initWithByteArrays(vertexSource, fragmentSource)) {
-    program->release();
-    return nullptr;
-  }
-  program->autorelease();
-  return program;
+  return createRef<GLProgram>(vertexSource, fragmentSource);
 }
 
 GLProgram* GLProgram::createWithFilenames(const std::string& vertexFile,
@@ -51,8 +46,7 @@ GLProgram* GLProgram::createWithFragmentFilename(const std::string& fragmentFile
   return createWithByteArrays(ShaderCache::defaultVertexShader(), fragment);
 }
 
-bool GLProgram::initWithByteArrays(const std::string& vertexSource,
-                                   const std::string& fragmentSource) {
+bool GLProgram::init(const std::string& vertexSource, const std::string& fragmentSource) {
   if (vertexSource.empty() || fragmentSource.empty()) {
     log_ = "empty shader source";
     return false;

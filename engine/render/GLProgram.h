@@ -30,7 +30,7 @@ class GLProgram : public Ref, public DeviceResource {
 
   // Keeps the sources and builds the program when a device is current. A fragment shader
   // without a default float precision gets `precision mediump float;` put in front.
-  bool initWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource);
+  bool init(const std::string& vertexSource, const std::string& fragmentSource);
   // Builds (again) from the kept sources: compile and link. False with the reason in getLog().
   bool link();
   // Forgets the uniform locations so they are looked up again (after link()).

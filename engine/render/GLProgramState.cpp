@@ -1,5 +1,6 @@
 #include "engine/render/GLProgramState.h"
 
+#include "engine/base/Create.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
@@ -7,11 +8,12 @@
 namespace engine {
 
 GLProgramState* GLProgramState::create(GLProgram* program) {
-  if (!program) return nullptr;
-  auto* state = new GLProgramState();
-  state->program_ = program;
-  state->autorelease();
-  return state;
+  return createRef<GLProgramState>(program);
+}
+
+bool GLProgramState::init(GLProgram* program) {
+  program_ = program;
+  return program != nullptr;
 }
 
 GLProgramState* GLProgramState::getOrCreateWithGLProgram(GLProgram* program) {

@@ -32,6 +32,9 @@ class GLProgramState : public Ref {
 
   // A fresh state of its own (autoreleased), or null without a program.
   static GLProgramState* create(GLProgram* program);
+  GLProgramState() = default;
+  // Refuses a null program.
+  bool init(GLProgram* program);
   // The state shared by every node that uses `program` unchanged.
   static GLProgramState* getOrCreateWithGLProgram(GLProgram* program);
   // The same for a program of the ShaderCache by name; null for an unknown name.
@@ -53,7 +56,6 @@ class GLProgramState : public Ref {
   std::uint64_t getVersion() const { return version_; }
 
  private:
-  GLProgramState() = default;
   Uniform& slot(const std::string& name, Uniform::Type type);
 
   RefPtr<GLProgram> program_;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Create.h"
 #include "engine/render/DebugLog.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -384,15 +385,7 @@ const std::string& Label::getDefaultFontPath() {
   return path;
 }
 
-Label* Label::create() {
-  auto* label = new Label();
-  if (!label->init()) {
-    label->release();
-    return nullptr;
-  }
-  label->autorelease();
-  return label;
-}
+Label* Label::create() { return createRef<Label>(); }
 
 Label* Label::createBoxed(const std::string& text, const Size& dimensions,
                           TextHAlignment hAlignment, TextVAlignment vAlignment) {
@@ -781,7 +774,7 @@ void Label::rasterize() {
   }
 
   auto* texture = new Texture2D();
-  if (texture->initWithData(canvas.data(), cw, ch)) texture_ = texture;
+  if (texture->init(canvas.data(), cw, ch)) texture_ = texture;
   texture->release();
 
   // Node space is y up: the canvas top (oy) is H - oy.

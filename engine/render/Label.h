@@ -51,6 +51,7 @@ struct TTFConfig {
 // so a label always shows its text.
 class Label : public Node {
  public:
+  Label() = default;
   enum class Overflow { NONE, CLAMP, SHRINK, RESIZE_HEIGHT };
 
   static Label* create();
@@ -137,7 +138,6 @@ class Label : public Node {
   void draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
  protected:
-  Label() = default;
   ~Label() override;
 
  private:

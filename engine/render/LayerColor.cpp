@@ -2,39 +2,31 @@
 
 #include <algorithm>
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
-LayerColor* LayerColor::create() { return create(Color4B{0, 0, 0, 0}); }
+LayerColor* LayerColor::create() { return createRef<LayerColor>(); }
 
-LayerColor* LayerColor::create(const Color4B& color) {
-  const Size win = Director::getInstance()->getWinSize();
-  return create(color, win.width, win.height);
-}
+LayerColor* LayerColor::create(const Color4B& color) { return createRef<LayerColor>(color); }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-  auto* layer = new LayerColor();
-  if (!layer->initWithColor(color, width, height)) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return createRef<LayerColor>(color, width, height);
 }
 
 bool LayerColor::init() {
   const Size win = Director::getInstance()->getWinSize();
-  return initWithColor(Color4B{0, 0, 0, 0}, win.width, win.height);
+  return init(Color4B{0, 0, 0, 0}, win.width, win.height);
 }
 
-bool LayerColor::initWithColor(const Color4B& color) {
+bool LayerColor::init(const Color4B& color) {
   const Size win = Director::getInstance()->getWinSize();
-  return initWithColor(color, win.width, win.height);
+  return init(color, win.width, win.height);
 }
 
-bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
+bool LayerColor::init(const Color4B& color, float width, float height) {
   if (!Node::init()) return false;
   setIgnoreAnchorPointForPosition(true);
   setAnchorPoint(Vec2::ANCHOR_MIDDLE);
@@ -79,27 +71,21 @@ void LayerColor::draw(Renderer* renderer, const AffineTransform& transform, std:
 // ---- gradient ---------------------------------------------------------------------------------
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) {
-  return create(start, end, Vec2{0.f, -1.f});
+  return createRef<LayerGradient>(start, end, Vec2{0.f, -1.f});
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end,
                                      const Vec2& direction) {
-  auto* layer = new LayerGradient();
-  if (!layer->initWithColor(start, end, direction)) {
-    layer->release();
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return createRef<LayerGradient>(start, end, direction);
 }
 
-bool LayerGradient::initWithColor(const Color4B& start, const Color4B& end, const Vec2& direction) {
+bool LayerGradient::init(const Color4B& start, const Color4B& end, const Vec2& direction) {
   startColor_ = Color3B{start.r, start.g, start.b};
   endColor_ = Color3B{end.r, end.g, end.b};
   startOpacity_ = start.a;
   endOpacity_ = end.a;
   direction_ = direction;
-  return LayerColor::initWithColor(Color4B{255, 255, 255, 255});
+  return LayerColor::init(Color4B{255, 255, 255, 255});
 }
 
 void LayerGradient::cornerColors(Color4B out[4]) const {

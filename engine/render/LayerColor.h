@@ -15,10 +15,11 @@ class LayerColor : public Node {
   static LayerColor* create();
   static LayerColor* create(const Color4B& color);
   static LayerColor* create(const Color4B& color, float width, float height);
+  LayerColor() = default;
 
   bool init() override;
-  virtual bool initWithColor(const Color4B& color, float width, float height);
-  bool initWithColor(const Color4B& color);
+  virtual bool init(const Color4B& color, float width, float height);
+  bool init(const Color4B& color);
 
   void changeWidth(float width);
   void changeHeight(float height);
@@ -29,7 +30,6 @@ class LayerColor : public Node {
   void draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
  protected:
-  LayerColor() = default;
   // Premultiplied colours of the corners (bl, br, tl, tr).
   virtual void cornerColors(Color4B out[4]) const;
 
@@ -42,8 +42,9 @@ class LayerGradient : public LayerColor {
  public:
   static LayerGradient* create(const Color4B& start, const Color4B& end);
   static LayerGradient* create(const Color4B& start, const Color4B& end, const Vec2& direction);
+  LayerGradient() = default;
 
-  bool initWithColor(const Color4B& start, const Color4B& end, const Vec2& direction);
+  bool init(const Color4B& start, const Color4B& end, const Vec2& direction);
 
   void setStartColor(const Color3B& color) { startColor_ = color; }
   const Color3B& getStartColor() const { return startColor_; }
@@ -57,7 +58,6 @@ class LayerGradient : public LayerColor {
   const Vec2& getVector() const { return direction_; }
 
  protected:
-  LayerGradient() = default;
   void cornerColors(Color4B out[4]) const override;
 
  private:

@@ -1,5 +1,6 @@
 #include "engine/render/RenderTexture.h"
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -8,16 +9,10 @@
 namespace engine {
 
 RenderTexture* RenderTexture::create(int width, int height) {
-  auto* rt = new RenderTexture();
-  if (!rt->initWithWidthAndHeight(width, height)) {
-    rt->release();
-    return nullptr;
-  }
-  rt->autorelease();
-  return rt;
+  return createRef<RenderTexture>(width, height);
 }
 
-bool RenderTexture::initWithWidthAndHeight(int width, int height) {
+bool RenderTexture::init(int width, int height) {
   if (width <= 0 || height <= 0 || !Node::init()) return false;
   auto* texture = new Texture2D();
   const bool ok = texture->initWithSize(width, height);

@@ -20,9 +20,10 @@ class Texture2D;
 // the counting. The picture is lost with the GL context (it comes back cleared).
 class RenderTexture : public Node, public DeviceResource {
  public:
+  RenderTexture() = default;
   // Sizes in points (one texel each); null for an empty size.
   static RenderTexture* create(int width, int height);
-  bool initWithWidthAndHeight(int width, int height);
+  bool init(int width, int height);
 
   // Redirects `renderer` (the Director's when null) into the texture, cleared to `clear` when
   // `clearFirst`. False when there is nothing to draw into (no renderer, or the device could
@@ -42,7 +43,6 @@ class RenderTexture : public Node, public DeviceResource {
   void restoreDeviceObjects() override;
 
  protected:
-  RenderTexture() = default;
   ~RenderTexture() override;
 
  private:

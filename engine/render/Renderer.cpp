@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/Create.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/ShaderCache.h"
@@ -101,10 +102,7 @@ bool Renderer::isVisibleInFrame(const Rect& worldBounds) const {
 Texture2D* Renderer::getWhiteTexture() {
   if (!whiteTexture_) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    auto* texture = new Texture2D();
-    texture->initWithData(white, 1, 1);
-    whiteTexture_ = texture;
-    texture->release();
+    whiteTexture_ = createRef<Texture2D>(white, 1, 1);
   }
   return whiteTexture_.get();
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/CreateHelper.h"
+#include "engine/base/Create.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
@@ -10,42 +10,42 @@
 
 namespace engine {
 
-using detail::autoreleaseIfInitialised;
-
-Scale9Sprite* Scale9Sprite::create() {
-  return autoreleaseIfInitialised(new Scale9Sprite(), [](Scale9Sprite* s) { return s->init(); });
-}
+Scale9Sprite* Scale9Sprite::create() { return createRef<Scale9Sprite>(); }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& filename) {
-  return autoreleaseIfInitialised(new Scale9Sprite(),
-                                  [&](Scale9Sprite* s) { return s->initWithFile(filename); });
+  return createRef<Scale9Sprite>(filename);
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& filename, const Rect& rect,
                                    const Rect& capInsets) {
-  return autoreleaseIfInitialised(new Scale9Sprite(), [&](Scale9Sprite* s) {
-    if (!s->initWithFile(filename)) return false;
-    if (s->getTexture() && !rect.size.isEmpty()) s->setTextureRect(rect);
-    s->setCapInsets(capInsets);
-    return true;
-  });
+  return createRef<Scale9Sprite>(filename, rect, capInsets);
 }
 
 Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const std::string& filename) {
-  return autoreleaseIfInitialised(new Scale9Sprite(), [&](Scale9Sprite* s) {
-    if (!s->initWithFile(filename)) return false;
-    s->setCapInsets(capInsets);
-    return true;
-  });
+  return createRef<Scale9Sprite>(capInsets, filename);
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-  if (!frame) return nullptr;
-  return autoreleaseIfInitialised(new Scale9Sprite(), [&](Scale9Sprite* s) {
-    if (!s->initWithSpriteFrame(frame)) return false;
-    s->setCapInsets(capInsets);
-    return true;
-  });
+  return createRef<Scale9Sprite>(frame, capInsets);
+}
+
+bool Scale9Sprite::init(const std::string& filename, const Rect& rect, const Rect& capInsets) {
+  if (!Sprite::init(filename)) return false;
+  if (getTexture() && !rect.size.isEmpty()) setTextureRect(rect);
+  setCapInsets(capInsets);
+  return true;
+}
+
+bool Scale9Sprite::init(const Rect& capInsets, const std::string& filename) {
+  if (!Sprite::init(filename)) return false;
+  setCapInsets(capInsets);
+  return true;
+}
+
+bool Scale9Sprite::init(SpriteFrame* frame, const Rect& capInsets) {
+  if (!Sprite::init(frame)) return false;
+  setCapInsets(capInsets);
+  return true;
 }
 
 bool Scale9Sprite::init() { return Sprite::init(); }

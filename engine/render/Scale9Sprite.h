@@ -24,7 +24,13 @@ class Scale9Sprite : public Sprite {
   static Scale9Sprite* create(const Rect& capInsets, const std::string& filename);
   static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets);
 
+  Scale9Sprite() = default;
+
+  using Sprite::init;
   bool init() override;
+  bool init(const std::string& filename, const Rect& rect, const Rect& capInsets);
+  bool init(const Rect& capInsets, const std::string& filename);
+  bool init(SpriteFrame* frame, const Rect& capInsets);
 
   void setCapInsets(const Rect& insets);
   const Rect& getCapInsets() const { return capInsets_; }
@@ -58,7 +64,6 @@ class Scale9Sprite : public Sprite {
   std::size_t getQuadCount() const { return quads_.size(); }
 
  protected:
-  Scale9Sprite() = default;
   void updateQuad() override;
 
  private:

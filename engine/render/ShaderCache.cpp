@@ -112,13 +112,13 @@ void ShaderCache::loadDefaultGLPrograms() {
   for (const auto& b : builtins) {
     auto it = programs_.find(b.name);
     if (it != programs_.end()) {
-      it->second->initWithByteArrays(b.vertex, b.fragment);
+      it->second->init(b.vertex, b.fragment);
       continue;
     }
     // The built-in sources are fixed; a failure here is a broken driver, and the program
     // stays (drawing nothing) so that lookups by name keep working.
     auto* program = new GLProgram();
-    program->initWithByteArrays(b.vertex, b.fragment);
+    program->init(b.vertex, b.fragment);
     programs_.emplace(b.name, program);
     program->release();
   }

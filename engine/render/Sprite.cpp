@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/render/CreateHelper.h"
+#include "engine/base/Create.h"
 #include "engine/render/DebugLog.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Renderer.h"
@@ -13,40 +13,21 @@
 
 namespace engine {
 
-using detail::autoreleaseIfInitialised;
+Sprite* Sprite::create() { return createRef<Sprite>(); }
 
-Sprite* Sprite::create() {
-  return autoreleaseIfInitialised(new Sprite(), [](Sprite* s) { return s->init(); });
-}
-
-Sprite* Sprite::create(const std::string& filename) {
-  return autoreleaseIfInitialised(new Sprite(),
-                                  [&](Sprite* s) { return s->initWithFile(filename); });
-}
+Sprite* Sprite::create(const std::string& filename) { return createRef<Sprite>(filename); }
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
-  return autoreleaseIfInitialised(new Sprite(),
-                                  [&](Sprite* s) { return s->initWithFile(filename, rect); });
+  return createRef<Sprite>(filename, rect);
 }
 
-Sprite* Sprite::createWithTexture(Texture2D* texture) {
-  if (!texture) return nullptr;
-  return autoreleaseIfInitialised(new Sprite(), [&](Sprite* s) {
-    return s->initWithTexture(texture, Rect{Vec2::ZERO, texture->getContentSize()}, false);
-  });
-}
+Sprite* Sprite::createWithTexture(Texture2D* texture) { return createRef<Sprite>(texture); }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-  if (!texture) return nullptr;
-  return autoreleaseIfInitialised(
-      new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+  return createRef<Sprite>(texture, rect, rotated);
 }
 
-Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-  if (!frame) return nullptr;
-  return autoreleaseIfInitialised(new Sprite(),
-                                  [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
-}
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) { return createRef<Sprite>(frame); }
 
 bool Sprite::init() {
   if (!Node::init()) return false;
@@ -56,7 +37,7 @@ bool Sprite::init() {
   return true;
 }
 
-bool Sprite::initWithFile(const std::string& filename) {
+bool Sprite::init(const std::string& filename) {
   if (!init()) return false;
   Texture2D* texture = TextureCache::getInstance()->addImage(filename);
   if (!texture) {
@@ -68,22 +49,27 @@ bool Sprite::initWithFile(const std::string& filename) {
   return true;
 }
 
-bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
-  if (!initWithFile(filename)) return false;
+bool Sprite::init(const std::string& filename, const Rect& rect) {
+  if (!init(filename)) return false;
   if (texture_) setTextureRect(rect);
   return true;
 }
 
-bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-  if (!init()) return false;
+bool Sprite::init(Texture2D* texture) {
+  if (!texture) return false;
+  return init(texture, Rect{Vec2::ZERO, texture->getContentSize()}, false);
+}
+
+bool Sprite::init(Texture2D* texture, const Rect& rect, bool rotated) {
+  if (!texture || !init()) return false;
   texture_ = texture;
   setTextureRect(rect, rotated);
   return true;
 }
 
-bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+bool Sprite::init(SpriteFrame* frame) {
   if (!frame) return false;
-  return initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated());
+  return init(frame->getTexture(), frame->getRect(), frame->isRotated());
 }
 
 void Sprite::setTexture(Texture2D* texture) {

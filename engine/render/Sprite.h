@@ -31,12 +31,15 @@ class Sprite : public Node {
   static Sprite* createWithTexture(Texture2D* texture);
   static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
   static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+  Sprite() = default;
 
   bool init() override;
-  virtual bool initWithFile(const std::string& filename);
-  virtual bool initWithFile(const std::string& filename, const Rect& rect);
-  virtual bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
-  virtual bool initWithSpriteFrame(SpriteFrame* frame);
+  virtual bool init(const std::string& filename);
+  virtual bool init(const std::string& filename, const Rect& rect);
+  // Null for a null texture.
+  virtual bool init(Texture2D* texture);
+  virtual bool init(Texture2D* texture, const Rect& rect, bool rotated);
+  virtual bool init(SpriteFrame* frame);
 
   // ---- texture and region ---------------------------------------------------------------
   // A new texture shows whole (the region becomes the texture's size). Null clears it.
@@ -73,7 +76,6 @@ class Sprite : public Node {
   void draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
  protected:
-  Sprite() = default;
   // Rebuilds positions and texture coordinates of the quad from region, size and flips.
   virtual void updateQuad();
   void updateQuadColor();

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteFrame.h"
 
+#include "engine/base/Create.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -18,23 +19,24 @@ SpriteFrame* SpriteFrame::create(const std::string& filename) {
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-  if (!texture) return nullptr;
-  auto* frame = new SpriteFrame();
-  frame->texture_ = texture;
-  frame->rect_ = rect;
-  frame->rotated_ = rotated;
-  frame->autorelease();
-  return frame;
+  return createRef<SpriteFrame>(texture, rect, rotated);
+}
+
+bool SpriteFrame::init(Texture2D* texture, const Rect& rect, bool rotated) {
+  if (!texture) return false;
+  texture_ = texture;
+  rect_ = rect;
+  rotated_ = rotated;
+  return true;
 }
 
 void SpriteFrame::setTexture(Texture2D* texture) { texture_ = texture; }
 
 SpriteFrame* SpriteFrame::clone() const {
-  auto* frame = new SpriteFrame();
+  SpriteFrame* frame = createRef<SpriteFrame>();
   frame->texture_ = texture_;
   frame->rect_ = rect_;
   frame->rotated_ = rotated_;
-  frame->autorelease();
   return frame;
 }
 

@@ -22,6 +22,11 @@ class SpriteFrame : public Ref {
   // The whole image.
   static SpriteFrame* create(const std::string& filename);
   static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+  SpriteFrame() = default;
+  // A frame without texture (a clone of a cleared frame).
+  bool init() { return true; }
+  // Refuses a null texture.
+  bool init(Texture2D* texture, const Rect& rect, bool rotated);
 
   Texture2D* getTexture() const { return texture_.get(); }
   void setTexture(Texture2D* texture);
@@ -35,7 +40,6 @@ class SpriteFrame : public Ref {
   SpriteFrame* clone() const;
 
  private:
-  SpriteFrame() = default;
   RefPtr<Texture2D> texture_;
   Rect rect_;
   bool rotated_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/Create.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -36,24 +37,10 @@ bool Texture2D::initWithSize(int width, int height) {
   return true;
 }
 
-Texture2D* Texture2D::createWithImage(const Image& image) {
-  auto* texture = new Texture2D();
-  if (!texture->initWithImage(image)) {
-    texture->release();
-    return nullptr;
-  }
-  texture->autorelease();
-  return texture;
-}
+Texture2D* Texture2D::createWithImage(const Image& image) { return createRef<Texture2D>(image); }
 
 Texture2D* Texture2D::createWithData(const std::uint8_t* rgba, int width, int height) {
-  auto* texture = new Texture2D();
-  if (!texture->initWithData(rgba, width, height)) {
-    texture->release();
-    return nullptr;
-  }
-  texture->autorelease();
-  return texture;
+  return createRef<Texture2D>(rgba, width, height);
 }
 
 void Texture2D::setSize(int width, int height) {
@@ -70,7 +57,7 @@ void Texture2D::setSize(int width, int height) {
   }
 }
 
-bool Texture2D::initWithImage(const Image& image, const std::string& sourcePath) {
+bool Texture2D::init(const Image& image, const std::string& sourcePath) {
   if (image.isEmpty()) return false;
   destroyHandle();
   setSize(image.getWidth(), image.getHeight());
@@ -83,7 +70,7 @@ bool Texture2D::initWithImage(const Image& image, const std::string& sourcePath)
   return true;
 }
 
-bool Texture2D::initWithData(const std::uint8_t* rgba, int width, int height) {
+bool Texture2D::init(const std::uint8_t* rgba, int width, int height) {
   if (!rgba || width <= 0 || height <= 0) return false;
   destroyHandle();
   setSize(width, height);

@@ -36,8 +36,8 @@ class Texture2D : public Ref, public DeviceResource {
   static Texture2D* createWithData(const std::uint8_t* rgba, int width, int height);
 
   // `sourcePath` (the resolved file path) lets the texture reload itself after a lost context.
-  bool initWithImage(const Image& image, const std::string& sourcePath = {});
-  bool initWithData(const std::uint8_t* rgba, int width, int height);
+  bool init(const Image& image, const std::string& sourcePath = {});
+  bool init(const std::uint8_t* rgba, int width, int height);
   // Storage with undefined content that is not kept (render targets draw into it).
   bool initWithSize(int width, int height);
   // Replaces a region (same convention); the kept copy follows when the texture keeps one.

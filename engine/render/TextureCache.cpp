@@ -97,7 +97,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
   Image image;
   if (!image.initWithImageFile(key)) return nullptr;
   auto* texture = new Texture2D();
-  if (!texture->initWithImage(image, key)) {
+  if (!texture->init(image, key)) {
     texture->release();
     return nullptr;
   }
@@ -109,7 +109,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
   if (key.empty() || image.isEmpty()) return nullptr;
   auto* texture = new Texture2D();
-  if (!texture->initWithImage(image)) {
+  if (!texture->init(image)) {
     texture->release();
     return nullptr;
   }
@@ -160,7 +160,7 @@ void TextureCache::deliver(const std::string& key, Image& image) {
     texture = cached->second;
   } else if (!image.isEmpty()) {
     auto* made = new Texture2D();
-    if (made->initWithImage(image, key)) {
+    if (made->init(image, key)) {
       textures_.emplace(key, made);
       texture = made;
     }

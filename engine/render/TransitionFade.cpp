@@ -2,23 +2,18 @@
 
 #include <climits>
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/render/LayerColor.h"
 
 namespace engine {
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
-  auto* transition = new TransitionFade();
-  if (!transition->initWithDuration(duration, scene, color)) {
-    transition->release();
-    return nullptr;
-  }
-  transition->autorelease();
-  return transition;
+  return createRef<TransitionFade>(duration, scene, color);
 }
 
-bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3B& color) {
-  if (!TransitionScene::initWithDuration(duration, scene)) return false;
+bool TransitionFade::init(float duration, Scene* scene, const Color3B& color) {
+  if (!TransitionScene::init(duration, scene)) return false;
   color_ = color;
   return true;
 }

@@ -11,15 +11,13 @@ class LayerColor;
 // out to the incoming scene over the second half.
 class TransitionFade : public TransitionScene {
  public:
+  TransitionFade() = default;
   static TransitionFade* create(float duration, Scene* scene,
                                 const Color3B& color = Color3B::BLACK);
-  bool initWithDuration(float duration, Scene* scene, const Color3B& color);
+  bool init(float duration, Scene* scene, const Color3B& color);
 
   void onEnter() override;
   void onExit() override;
-
- protected:
-  TransitionFade() = default;
 
  private:
   void step(float dt);

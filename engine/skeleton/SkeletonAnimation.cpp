@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/Create.h"
 #include "engine/core/DebugLog.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -98,13 +99,7 @@ SkeletonAnimation::~SkeletonAnimation() = default;
 
 SkeletonAnimation* SkeletonAnimation::create(const std::string& jsonPath,
                                              const std::string& atlasPath, float scale) {
-  auto* node = new (std::nothrow) SkeletonAnimation();
-  if (node && node->initWithFiles(jsonPath, atlasPath, scale)) {
-    node->autorelease();
-    return node;
-  }
-  delete node;
-  return nullptr;
+  return createRef<SkeletonAnimation>(jsonPath, atlasPath, scale);
 }
 
 SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonPath, float scale) {
@@ -120,8 +115,8 @@ std::string SkeletonAnimation::atlasPathFor(const std::string& jsonPath) {
   return jsonPath + ".atlas";
 }
 
-bool SkeletonAnimation::initWithFiles(const std::string& jsonPath, const std::string& atlasPath,
-                                      float scale) {
+bool SkeletonAnimation::init(const std::string& jsonPath, const std::string& atlasPath,
+                             float scale) {
   if (!Node::init()) return false;
   std::shared_ptr<const SkeletonData> data = loadSkeleton(jsonPath, scale);
   if (!data) return true;  // an empty node, as documented

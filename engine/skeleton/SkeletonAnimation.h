@@ -30,6 +30,7 @@ class Texture2D;
 // that notified them returns.
 class SkeletonAnimation : public Node {
  public:
+  SkeletonAnimation();
   static SkeletonAnimation* create(const std::string& jsonPath, const std::string& atlasPath,
                                    float scale = 1.f);
   // The atlas is the same path with a trailing ".json" replaced by ".atlas" (or ".atlas"
@@ -37,7 +38,7 @@ class SkeletonAnimation : public Node {
   static SkeletonAnimation* createWithJsonFile(const std::string& jsonPath, float scale = 1.f);
   static std::string atlasPathFor(const std::string& jsonPath);
 
-  bool initWithFiles(const std::string& jsonPath, const std::string& atlasPath, float scale);
+  bool init(const std::string& jsonPath, const std::string& atlasPath, float scale);
 
   // ---- tracks -------------------------------------------------------------------------------
   // Null for an unknown animation (or a node without skeleton); the track is then unchanged.
@@ -92,7 +93,6 @@ class SkeletonAnimation : public Node {
   void draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
  protected:
-  SkeletonAnimation();
   ~SkeletonAnimation() override;
 
  private:

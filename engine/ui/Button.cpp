@@ -1,21 +1,21 @@
 #include "engine/ui/Button.h"
 
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Create.h"
 #include "engine/render/Label.h"
 #include "engine/render/Scale9Sprite.h"
 #include "engine/render/Texture2D.h"
-#include "engine/ui/WidgetCreate.h"
 
 namespace engine::ui {
 
 Button::Button() = default;
 Button::~Button() = default;
 
-Button* Button::create() { return detail::initAndAutorelease(new Button()); }
+Button* Button::create() { return createRef<Button>(); }
 
 Button* Button::create(const std::string& normal, const std::string& pressed,
                        const std::string& disabled) {
-  return detail::initAndAutorelease(new Button(), normal, pressed, disabled);
+  return createRef<Button>(normal, pressed, disabled);
 }
 
 bool Button::init() {

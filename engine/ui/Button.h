@@ -25,6 +25,7 @@ namespace engine::ui {
 // or sliced by the cap insets.
 class Button : public Widget {
  public:
+  Button();
   static constexpr float ZOOM_ACTION_DURATION = 0.05f;
   static constexpr int ZOOM_ACTION_TAG = 0x5a00;
 
@@ -83,7 +84,6 @@ class Button : public Widget {
   Scale9Sprite* getRendererDisabled() const { return disabled_.get(); }
 
  protected:
-  Button();
   ~Button() override;
   void onSizeChanged() override;
   void onPressStateChangedToNormal() override;

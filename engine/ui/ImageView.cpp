@@ -1,18 +1,16 @@
 #include "engine/ui/ImageView.h"
 
+#include "engine/base/Create.h"
 #include "engine/render/Scale9Sprite.h"
-#include "engine/ui/WidgetCreate.h"
 
 namespace engine::ui {
 
 ImageView::ImageView() = default;
 ImageView::~ImageView() = default;
 
-ImageView* ImageView::create() { return detail::initAndAutorelease(new ImageView()); }
+ImageView* ImageView::create() { return createRef<ImageView>(); }
 
-ImageView* ImageView::create(const std::string& file) {
-  return detail::initAndAutorelease(new ImageView(), file);
-}
+ImageView* ImageView::create(const std::string& file) { return createRef<ImageView>(file); }
 
 bool ImageView::init() {
   if (!Widget::init()) return false;

@@ -22,6 +22,7 @@ namespace engine::ui {
 // then zero-sized.
 class ImageView : public Widget {
  public:
+  ImageView();
   static ImageView* create();
   // The file is a local image file (through the file search paths).
   static ImageView* create(const std::string& file);
@@ -52,7 +53,6 @@ class ImageView : public Widget {
   Size getVirtualRendererSize() const;
 
  protected:
-  ImageView();
   ~ImageView() override;
   void onSizeChanged() override;
 

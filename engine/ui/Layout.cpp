@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/WidgetCreate.h"
 
 namespace engine::ui {
 
@@ -32,7 +32,7 @@ Extent extentOf(const Node* node) {
 Layout::Layout() = default;
 Layout::~Layout() = default;
 
-Layout* Layout::create() { return detail::initAndAutorelease(new Layout()); }
+Layout* Layout::create() { return createRef<Layout>(); }
 
 bool Layout::init() {
   if (!Widget::init()) return false;

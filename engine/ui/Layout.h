@@ -34,6 +34,7 @@ namespace engine::ui {
 // The default anchor of a layout is its bottom-left corner.
 class Layout : public Widget {
  public:
+  Layout();
   enum class Type { ABSOLUTE, VERTICAL, HORIZONTAL };
   enum class BackGroundColorType { NONE, SOLID, GRADIENT };
 
@@ -97,7 +98,6 @@ class Layout : public Widget {
              std::uint32_t parentFlags) override;
 
  protected:
-  Layout();
   ~Layout() override;
   void onSizeChanged() override;
   // The arrangement itself (runs from doLayout). The default arranges the children by the

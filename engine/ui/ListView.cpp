@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/base/Create.h"
 #include "engine/core/DebugLog.h"
-#include "engine/ui/WidgetCreate.h"
 
 namespace engine::ui {
 
 ListView::ListView() = default;
 ListView::~ListView() = default;
 
-ListView* ListView::create() { return detail::initAndAutorelease(new ListView()); }
+ListView* ListView::create() { return createRef<ListView>(); }
 
 bool ListView::init() {
   if (!ScrollView::init()) return false;

@@ -20,6 +20,7 @@ namespace engine::ui {
 // removeFromParent on the item) leaves the list.
 class ListView : public ScrollView {
  public:
+  ListView();
   enum class Gravity {
     LEFT,
     RIGHT,
@@ -61,7 +62,6 @@ class ListView : public ScrollView {
   void addChild(Node* child, int localZOrder, const std::string& name) override;
 
  protected:
-  ListView();
   ~ListView() override;
   void performLayout() override;
   void onInnerChildRemoved(Node* child) override;

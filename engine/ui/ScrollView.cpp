@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/core/Action.h"
 #include "engine/core/DebugLog.h"
 #include "engine/events/Touch.h"
 #include "engine/ui/ScrollViewBar.h"
-#include "engine/ui/WidgetCreate.h"
 
 namespace engine::ui {
 
@@ -25,7 +25,7 @@ enum Edge { TOP, BOTTOM, LEFT, RIGHT };
 // that a list notices an item that removed itself.
 class ScrollView::InnerContainer : public Layout {
  public:
-  static InnerContainer* create() { return detail::initAndAutorelease(new InnerContainer()); }
+  static InnerContainer* create() { return createRef<InnerContainer>(); }
 
   void requestDoLayout() override {
     Layout::requestDoLayout();
@@ -60,7 +60,7 @@ class ScrollView::InnerContainer : public Layout {
 ScrollView::ScrollView() = default;
 ScrollView::~ScrollView() = default;
 
-ScrollView* ScrollView::create() { return detail::initAndAutorelease(new ScrollView()); }
+ScrollView* ScrollView::create() { return createRef<ScrollView>(); }
 
 bool ScrollView::init() {
   if (!Layout::init()) return false;

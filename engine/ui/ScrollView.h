@@ -48,6 +48,7 @@ class ScrollViewBar;
 // Percentages: vertical 0 = top, 100 = bottom; horizontal 0 = left, 100 = right.
 class ScrollView : public Layout {
  public:
+  ScrollView();
   enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
   enum class EventType {
     SCROLL_TO_TOP,
@@ -194,7 +195,6 @@ class ScrollView : public Layout {
   void onEnter() override;
 
  protected:
-  ScrollView();
   ~ScrollView() override;
   void onSizeChanged() override;
   // A child left the inner container (however it was removed).

@@ -4,14 +4,17 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/ui/WidgetCreate.h"
+#include "engine/base/Create.h"
 
 namespace engine::ui {
 
-ScrollViewBar* ScrollViewBar::create(Axis axis) {
-  ScrollViewBar* bar = detail::initAndAutorelease(new ScrollViewBar(axis));
-  if (bar) bar->applyOpacity();
-  return bar;
+ScrollViewBar* ScrollViewBar::create(Axis axis) { return createRef<ScrollViewBar>(axis); }
+
+bool ScrollViewBar::init(Axis axis) {
+  if (!DrawNode::init()) return false;
+  axis_ = axis;
+  applyOpacity();
+  return true;
 }
 
 void ScrollViewBar::setWidth(float width) { width_ = std::max(0.f, width); }

@@ -19,7 +19,10 @@ class ScrollViewBar : public DrawNode {
   enum class Axis { VERTICAL, HORIZONTAL };
   static constexpr float FADE_OUT_DURATION = 0.2f;
 
+  ScrollViewBar() = default;
   static ScrollViewBar* create(Axis axis);
+  using DrawNode::init;
+  bool init(Axis axis);
   Axis getAxis() const { return axis_; }
 
   // Vertical bar: x = distance of its right side from the view's right edge, y = distance of
@@ -51,14 +54,11 @@ class ScrollViewBar : public DrawNode {
   // 0 = faded out, 1 = shown.
   float getFade() const { return fade_; }
 
- protected:
-  explicit ScrollViewBar(Axis axis) : axis_(axis) {}
-
  private:
   void redraw();
   void applyOpacity();
 
-  Axis axis_;
+  Axis axis_ = Axis::VERTICAL;
   Vec2 corner_;
   float width_ = 4.f;
   std::uint8_t barOpacity_ = 100;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 #include "engine/platform/GLView.h"
 #include "engine/ui/Layout.h"
-#include "engine/ui/WidgetCreate.h"
 
 namespace engine::ui {
 
@@ -25,7 +25,7 @@ Widget::~Widget() {
   }
 }
 
-Widget* Widget::create() { return detail::initAndAutorelease(new Widget()); }
+Widget* Widget::create() { return createRef<Widget>(); }
 
 bool Widget::init() {
   if (!Node::init()) return false;

@@ -77,6 +77,7 @@ struct LinearLayoutParameter {
 // Callbacks run while the widget holds a reference to itself: a callback may remove the widget.
 class Widget : public Node {
  public:
+  Widget();
   using TouchEventCallback = std::function<void(Ref* sender, TouchEventType type)>;
   using ClickCallback = std::function<void(Ref* sender)>;
 
@@ -151,7 +152,6 @@ class Widget : public Node {
   void onExit() override;
 
  protected:
-  Widget();
   ~Widget() override;
 
   // Runs after the content size changed. Overrides call the base; do not set the content size

@@ -3,6 +3,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/IntervalActions.h"
+#include "engine/base/Create.h"
 #include "engine/render/LayerColor.h"
 
 namespace quillox {
@@ -14,23 +15,17 @@ constexpr int COLOR_LAYER_Z_ORDER = 2;
 
 TransitionFadeOut* TransitionFadeOut::create(float duration, float delay, engine::Scene* scene,
                                              const engine::Color3B& color) {
-  auto* transition = new TransitionFadeOut();
-  if (transition->initWithDuration(duration, delay, scene, color)) {
-    transition->autorelease();
-    return transition;
-  }
-  transition->release();
-  return nullptr;
+  return engine::createRef<TransitionFadeOut>(duration, delay, scene, color);
 }
 
 TransitionFadeOut* TransitionFadeOut::create(float duration, engine::Scene* scene,
                                              const engine::Color3B& color) {
-  return create(duration, 0.f, scene, color);
+  return engine::createRef<TransitionFadeOut>(duration, 0.f, scene, color);
 }
 
-bool TransitionFadeOut::initWithDuration(float duration, float delay, engine::Scene* scene,
-                                         const engine::Color3B& color) {
-  if (!engine::TransitionScene::initWithDuration(duration, scene)) return false;
+bool TransitionFadeOut::init(float duration, float delay, engine::Scene* scene,
+                             const engine::Color3B& color) {
+  if (!engine::TransitionScene::init(duration, scene)) return false;
   delay_ = delay < 0.f ? 0.f : delay;
   color_ = engine::Color4B{color.r, color.g, color.b, 0};
   return true;

@@ -13,20 +13,17 @@ namespace quillox {
 // delay, then cuts to the incoming scene at once (no fade back out of the colour).
 class TransitionFadeOut : public engine::TransitionScene {
  public:
+  TransitionFadeOut() = default;
   static TransitionFadeOut* create(float duration, float delay, engine::Scene* scene,
                                    const engine::Color3B& color);
   static TransitionFadeOut* create(float duration, engine::Scene* scene,
                                    const engine::Color3B& color);
-  bool initWithDuration(float duration, float delay, engine::Scene* scene,
-                        const engine::Color3B& color);
+  bool init(float duration, float delay, engine::Scene* scene, const engine::Color3B& color);
 
   float getDelay() const { return delay_; }
   const engine::Color4B& getColor() const { return color_; }
 
   void onEnter() override;
-
- protected:
-  TransitionFadeOut() = default;
 
  private:
   float delay_ = 0.f;

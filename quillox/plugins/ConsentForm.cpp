@@ -1,19 +1,10 @@
 #include "quillox/plugins/ConsentForm.h"
 
-#include <new>
-
+#include "engine/base/Create.h"
 #include "quillox/plugins/ConsentManager.h"
 #include "quillox/plugins/PluginBridge.h"
 
-ConsentForm* ConsentForm::create() {
-  auto* form = new (std::nothrow) ConsentForm();
-  if (form && form->init()) {
-    form->autorelease();
-    return form;
-  }
-  delete form;
-  return nullptr;
-}
+ConsentForm* ConsentForm::create() { return engine::createRef<ConsentForm>(); }
 
 ConsentForm* ConsentForm::setTitle(const std::string& title) {
   title_ = title;

@@ -9,6 +9,7 @@
 // comes back through the native callbacks, which ConsentManager handles.
 class ConsentForm : public engine::Node {
  public:
+  ConsentForm() = default;
   static ConsentForm* create();
 
   virtual const std::string& getTitle() const { return title_; }
@@ -20,9 +21,6 @@ class ConsentForm : public engine::Node {
 
   // Asks the platform side to show the notice with these texts; returns at once.
   void show();
-
- protected:
-  ConsentForm() = default;
 
  private:
   std::string title_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/Create.h"
 #include "engine/platform/sdl/SdlGLContext.h"
 
 namespace engine::sdl {
@@ -37,16 +38,10 @@ bool isScreenTouch(SDL_TouchID device) {
 const std::string& SdlGLView::lastError() { return gLastError; }
 
 SdlGLView* SdlGLView::create(const Options& options, const GLContextAttrs& attrs) {
-  auto* view = new SdlGLView();
-  if (!view->initWindow(options, attrs)) {
-    view->release();
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
+  return createRef<SdlGLView>(options, attrs);
 }
 
-bool SdlGLView::initWindow(const Options& options, const GLContextAttrs& attrs) {
+bool SdlGLView::init(const Options& options, const GLContextAttrs& attrs) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     gLastError = std::string("SDL video: ") + SDL_GetError();
     return false;

@@ -21,6 +21,7 @@ namespace engine::sdl {
 // the trackpad pinch are a two-finger pinch around the pointer.
 class SdlGLView : public GLView {
  public:
+  SdlGLView() = default;
   struct Options {
     std::string title = "Tessaroam";
     // Window size in pixels; zero picks a phone-shaped window that fits the screen.
@@ -33,6 +34,7 @@ class SdlGLView : public GLView {
 
   // Null when SDL video or the GL ES context cannot be set up; the reason is in lastError().
   static SdlGLView* create(const Options& options, const GLContextAttrs& attrs);
+  bool init(const Options& options, const GLContextAttrs& attrs);
   static const std::string& lastError();
   ~SdlGLView() override;
 
@@ -55,8 +57,6 @@ class SdlGLView : public GLView {
   Size getDrawableSize() const;
 
  private:
-  SdlGLView() = default;
-  bool initWindow(const Options& options, const GLContextAttrs& attrs);
   void handleWindowEvent(const SDL_Event& event);
   void handleMouse(const SDL_Event& event);
   void handleFinger(const SDL_Event& event);

@@ -26,7 +26,7 @@ class TimedTransition : public TransitionScene {
  public:
   static TimedTransition* create(float duration, Scene* incoming, bool inOnTop = true) {
     auto* transition = new TimedTransition();
-    if (!transition->initWithDuration(duration, incoming)) {
+    if (!transition->init(duration, incoming)) {
       transition->release();
       return nullptr;
     }

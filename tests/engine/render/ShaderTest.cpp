@@ -77,7 +77,7 @@ TEST_F(ShaderTest, UnreadableOrBrokenShadersGiveNoProgram) {
       GLProgram::createWithFragmentFilename(writeShader("broken.fsh", "void main() { oops }"));
   EXPECT_EQ(broken, nullptr);
   auto* program = new GLProgram();
-  EXPECT_FALSE(program->initWithByteArrays(ShaderCache::defaultVertexShader(), "void main() {"));
+  EXPECT_FALSE(program->init(ShaderCache::defaultVertexShader(), "void main() {"));
   EXPECT_NE(program->getLog().find("fragment"), std::string::npos) << program->getLog();
   program->release();
 }
