@@ -1,0 +1,235 @@
+// What the world map shows: the sea, the island, waves and clouds, and what is off screen.
+// Navigation lives in WorldMapNavigation.cpp.
+#include "map/WorldMap.h"
+
+#include <algorithm>
+#include <random>
+
+#include "app/BaseScene.h"
+#include "app/GameConstants.h"
+#include "data/Database.h"
+#include "data/GameConfiguration.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
+#include "engine/core/Director.h"
+#include "engine/render/LayerColor.h"
+#include "engine/render/Sprite.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "quillox/utils/Log.h"
+
+using engine::SkeletonAnimation;
+using engine::Vec2;
+
+namespace {
+
+constexpr engine::Color4B SEA_COLOR{0, 132, 217, 255};
+// The sea and island pictures are drawn at half resolution and doubled.
+constexpr float MAP_PICTURE_SCALE = 2.f;
+// The sea texture bobs by this much, once a second.
+constexpr float SEA_BOB = 2.f;
+constexpr int CLOUD_ANIMATIONS = 3;
+
+// Both bounds inclusive.
+int randomInt(int low, int high) {
+  static std::mt19937 engine{std::random_device{}()};
+  return std::uniform_int_distribution<int>(low, high)(engine);
+}
+
+engine::Rect boxAround(const Vec2& centre, const engine::Size& size) {
+  return {centre - Vec2{size.width / 2.f, size.height / 2.f}, size};
+}
+
+}  // namespace
+
+WorldMap* WorldMap::create() { return engine::createRef<WorldMap>(); }
+
+WorldMap::WorldMap() = default;
+WorldMap::~WorldMap() = default;
+
+bool WorldMap::init() {
+  if (!Layout::init()) return false;
+  const engine::Size win = engine::Director::getInstance()->getWinSize();
+  setAnchorPoint({0.5f, 0.5f});
+  setContentSize(GameConfiguration::getInstance()->getWorldMapSize());
+  // The window centre, which a map smaller than the window (a broken configuration) could
+  // not cover: it rests on its bounds like after any other change.
+  moveMap({win.width / 2.f, win.height / 2.f});
+  setTouchEnabled(true);
+  initMap();
+  autoScroll();
+  const engine::Rect screen{Vec2::ZERO, win};
+  schedule([this, screen](float) { updateMapObjectVisible(screen); }, KEY_UPDATE_VISIBLE);
+  return true;
+}
+
+void WorldMap::cleanup() {
+  removeListeners(this);
+  Layout::cleanup();
+}
+
+void WorldMap::initMap() {
+  const engine::Size size = getContentSize();
+  const Vec2 centre{size.width / 2.f, size.height / 2.f};
+
+  if (auto* sea = engine::LayerColor::create(SEA_COLOR, size.width, size.height)) {
+    sea->setIgnoreAnchorPointForPosition(false);
+    sea->setAnchorPoint({0.5f, 0.5f});
+    sea->setPosition(centre);
+    addChild(sea);
+  }
+
+  auto* content = engine::ui::Widget::create();
+  content->setAnchorPoint({0.5f, 0.5f});
+  content->setPosition(centre + Vec2{0.f, CONTENT_OFFSET_Y});
+  content->setContentSize(size);
+  addChild(content);
+  contentLayer_ = content;
+
+  if (auto* waves = engine::Sprite::create(DIR_CONTENT_WORLD_MAP + "main_map_wave.png")) {
+    waves->setAnchorPoint({0.5f, 0.5f});
+    waves->setPosition(centre);
+    waves->setScale(MAP_PICTURE_SCALE);
+    waves->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::DelayTime::create(1.f), engine::Place::create(centre + Vec2{0.f, -SEA_BOB}),
+        engine::DelayTime::create(1.f), engine::Place::create(centre))));
+    contentLayer_->addChild(waves);
+  } else {
+    quillox::Log::e("WorldMap: no sea picture");
+  }
+  if (auto* island = engine::Sprite::create(DIR_CONTENT_WORLD_MAP + "main_map.png")) {
+    island->setAnchorPoint({0.5f, 0.5f});
+    island->setPosition(centre);
+    island->setScale(MAP_PICTURE_SCALE);
+    contentLayer_->addChild(island);
+  } else {
+    quillox::Log::e("WorldMap: no island picture");
+  }
+
+  for (int i = 0; i < WAVE_COUNT; ++i) createWave();
+  for (int i = 0; i < CLOUD_BATCH; ++i) createCloud();
+  scheduleOnce(
+      [this](float) {
+        for (int i = 0; i < CLOUD_BATCH; ++i) createCloud();
+      },
+      CLOUD_SECOND_BATCH_DELAY, KEY_CLOUD);
+}
+
+// ---- waves and clouds -----------------------------------------------------------------------
+
+void WorldMap::createWave() {
+  std::vector<Vec2> candidates = Database::getWorldMapWavePositions();
+  for (SkeletonAnimation* wave : waves_) {
+    const Vec2 taken = wave->getPosition();
+    std::erase_if(candidates, [&taken](const Vec2& p) { return p.x == taken.x && p.y == taken.y; });
+  }
+  if (candidates.empty()) {
+    quillox::Log::w("사용 가능한 파도 좌표 없음!!!!!!!");
+    return;
+  }
+  const Vec2 place =
+      candidates[static_cast<std::size_t>(randomInt(0, static_cast<int>(candidates.size()) - 1))];
+
+  SkeletonAnimation* wave =
+      SkeletonAnimation::createWithJsonFile(DIR_CONTENT_WORLD_MAP + "wave.json", 1.f);
+  if (!wave) return;
+  wave->setAnchorPoint(Vec2::ZERO);
+  wave->setPosition(place);
+  wave->setVisible(false);
+  contentLayer_->addChild(wave, 0);
+  waves_.pushBack(wave);
+
+  auto start = [this, wave] {
+    engine::TrackEntry* entry = wave->setAnimation(0, ANIM_NAME_RUN, false);
+    wave->setVisible(true);
+    // A wave without its animation would never finish: let it go and start the next one.
+    if (!entry) {
+      wave->removeFromParentAndCleanup(true);
+      waves_.eraseObject(wave);
+      return;
+    }
+    wave->setTrackCompleteListener(entry, [this, wave](engine::TrackEntry*) {
+      engine::RefPtr<SkeletonAnimation> keep(wave);
+      waves_.eraseObject(wave);
+      wave->removeFromParentAndCleanup(true);
+      createWave();
+    });
+  };
+  const int delay = randomInt(0, MAX_START_DELAY);
+  if (delay > 0)
+    wave->runAction(engine::Sequence::create(engine::DelayTime::create(static_cast<float>(delay)),
+                                             engine::CallFunc::create(start)));
+  else
+    start();
+}
+
+void WorldMap::createCloud() {
+  std::vector<Vec2> candidates = Database::getWorldMapCloudPositions();
+  for (SkeletonAnimation* cloud : clouds_) {
+    const float lane = cloud->getPosition().y;
+    std::erase_if(candidates, [lane](const Vec2& p) { return p.y == lane; });
+  }
+  if (candidates.empty()) {
+    quillox::Log::w("사용 가능한 구름 좌표 없음!!!!!!!");
+    return;
+  }
+  const float y =
+      candidates[static_cast<std::size_t>(randomInt(0, static_cast<int>(candidates.size()) - 1))].y;
+  const float width = getContentSize().width;
+  const bool fromLeft = randomInt(0, 1) == 0;
+  const float startX = fromLeft ? -CLOUD_MARGIN : width + CLOUD_MARGIN;
+  const float endX = fromLeft ? width + CLOUD_MARGIN : -CLOUD_MARGIN;
+
+  SkeletonAnimation* cloud =
+      SkeletonAnimation::createWithJsonFile(DIR_CONTENT_WORLD_MAP + "cloud.json", 1.f);
+  if (!cloud) return;
+  cloud->setAnchorPoint(Vec2::ZERO);
+  cloud->setPosition({startX, y});
+  cloud->setVisible(false);
+  contentLayer_->addChild(cloud, 1);
+  clouds_.pushBack(cloud);
+
+  auto start = [this, cloud, endX, y] {
+    cloud->setVisible(true);
+    const int look = randomInt(1, CLOUD_ANIMATIONS);
+    cloud->setAnimation(0, "cloud" + std::to_string(look), true);
+    cloud->runAction(
+        engine::Sequence::create(engine::MoveTo::create(CLOUD_DRIFT_DURATION, Vec2{endX, y}),
+                                 engine::CallFunc::create([this, cloud] {
+                                   engine::RefPtr<SkeletonAnimation> keep(cloud);
+                                   clouds_.eraseObject(cloud);
+                                   cloud->removeFromParentAndCleanup(true);
+                                   createCloud();
+                                 })));
+  };
+  const int delay = randomInt(0, MAX_START_DELAY);
+  if (delay > 0)
+    cloud->runAction(engine::Sequence::create(engine::DelayTime::create(static_cast<float>(delay)),
+                                              engine::CallFunc::create(start)));
+  else
+    start();
+}
+
+// ---- visibility -----------------------------------------------------------------------------
+
+void WorldMap::updateMapObjectVisible(const engine::Rect& screen) {
+  const float scale = getScale();
+  auto cull = [&screen, scale](SkeletonAnimation* node, const engine::Size& box) {
+    // Still waiting for its start: it keeps the visibility it has.
+    if (!node->getCurrent(0)) return;
+    const Vec2 centre = node->getParent()->convertToWorldSpace(node->getPosition());
+    node->setVisible(screen.intersectsRect(boxAround(centre, box * scale)));
+  };
+  for (SkeletonAnimation* wave : waves_) cull(wave, WAVE_BOX);
+  for (SkeletonAnimation* cloud : clouds_) cull(cloud, CLOUD_BOX);
+}
+
+// ---- scene dump -----------------------------------------------------------------------------
+
+void WorldMap::addDumpInfo(engine::ValueMap& info) const {
+  info["x"] = engine::Value(getPosition().x);
+  info["y"] = engine::Value(getPosition().y);
+  info["scale"] = engine::Value(getScale());
+  info["puzzles"] = engine::Value(static_cast<int>(puzzles_.size()));
+  info["waves"] = engine::Value(static_cast<int>(waves_.size()));
+  info["clouds"] = engine::Value(static_cast<int>(clouds_.size()));
+}
