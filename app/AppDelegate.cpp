@@ -1,6 +1,5 @@
 #include "app/AppDelegate.h"
 
-#include "app/FullScreenAdWatch.h"
 #include "app/GameConstants.h"
 #include "app/SceneManager.h"
 #include "data/ContentManager.h"
@@ -17,7 +16,8 @@
 #include "engine/platform/GLView.h"
 #include "quillox/base/QXDirector.h"
 #include "quillox/plugins/ConsentManager.h"
-#include "quillox/plugins/QXAnalytics.h"
+#include "quillox/plugins/PluginManager.h"
+#include "quillox/plugins/ads/AdsHelper.h"
 #include "quillox/utils/QXStringUtils.h"
 
 namespace {
@@ -55,7 +55,11 @@ AppDelegate::~AppDelegate() {
   tornDown("ContentResourceHelper");
   ConsentManager::destroyInstance();
   tornDown("ConsentManager");
-  adWatch_.reset();
+  // After every scene and manager that may still hold advert listeners.
+  AdsHelper::destroyInstance();
+  tornDown("AdsHelper");
+  PluginManager::destroyInstance();
+  tornDown("PluginManager");
   // Last: the services end the audio engine, which the scenes above may still have used.
   QXDirector::end();
   tornDown("QXDirector");
@@ -95,7 +99,6 @@ bool AppDelegate::applicationDidFinishLaunching() {
   QXDirector::init();
   // The consent notice's answers are stored by this manager, whenever they come.
   ConsentManager::getInstance();
-  adWatch_ = std::make_unique<FullScreenAdWatch>();
 
   // A missing or damaged file decrypts to empty text, which the plug-ins take as "nothing to
   // set up": the start goes on either way.
@@ -114,10 +117,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::initPlugins(const std::string& pluginConfig) {
-  // The plug-in manager of the ads plug-in takes the whole text and sets up the adverts from
-  // it; of its work, only the analytics start exists yet.
-  (void)pluginConfig;
-  QXAnalytics::init();
+  PluginManager::getInstance()->init(pluginConfig);
 }
 
 void AppDelegate::applicationDidEnterBackground() {
@@ -127,7 +127,7 @@ void AppDelegate::applicationDidEnterBackground() {
 }
 
 bool AppDelegate::isFullScreenAdOpen() const {
-  return adWatch_ && (adWatch_->isInterstitialOpened() || adWatch_->isRewardedVideoOpened());
+  return AdsHelper::getInstance()->isFullScreenAdOpened();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

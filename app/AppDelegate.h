@@ -1,12 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "engine/core/Application.h"
-
-class FullScreenAdWatch;
 
 // The game's application delegate: configures the view, starts the services and asks for the
 // splash; sends the application's background / foreground to the game; and, when destroyed,
@@ -27,7 +24,8 @@ class AppDelegate : public engine::Application {
   // Does nothing while an interstitial or a rewarded video is open.
   void applicationWillEnterForeground() override;
 
-  // Whether a full-screen advert is open right now (the foreground check).
+  // Whether an interstitial or a rewarded video is open right now (the foreground check): what
+  // the advert layer's own listeners of the two adverts report.
   bool isFullScreenAdOpen() const;
 
   // Hears each singleton of the teardown right after it went, by name ("ContentManager",
@@ -38,6 +36,4 @@ class AppDelegate : public engine::Application {
  private:
   // The decrypted plug-in configuration goes to the plug-ins.
   void initPlugins(const std::string& pluginConfig);
-
-  std::unique_ptr<FullScreenAdWatch> adWatch_;
 };

@@ -4,14 +4,16 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "quillox/base/QXDirector.h"
+#include "quillox/plugins/ads/AdsHelper.h"
 
 void removeListeners(engine::Ref* target) {
   if (!target) return;
   if (auto* node = dynamic_cast<engine::Node*>(target))
     if (engine::EventDispatcher* dispatcher = node->getEventDispatcher())
       dispatcher->removeEventListenersForTarget(node, false);
-  // The registries of later subsystems join here as they land: the advert event dispatcher
-  // (AdsHelper::getEventDispatcher()->removeListener(target)), the gift manager's listeners
+  if (AdsEventDispatcher* ads = AdsHelper::getInstance()->getEventDispatcher())
+    ads->removeListener(target);
+  // The registries of later subsystems join here as they land: the gift manager's listeners
   // and the popup manager's listeners.
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "quillox/plugins/ads/AdsConfig.h"
 
 // Names every screen of the game shares: packaged folders and files, fonts, sounds, the design
 // sizes, and the analytics vocabulary. Paths are relative to the packaged resources; directory
@@ -86,7 +87,5 @@ inline const std::string ANALYTICS_PARAM_SUMMARY = "summary";
 inline const std::string ANALYTICS_PARAM_ITEM_NAME = "item_name";
 
 // --- Advert platforms ----------------------------------------------------------------------------
-// Configuration names of the ad networks, indexed by the AdPlatform value (NONE 0, ADMOB 1,
-// FACEBOOK 2, INMOBI 3, UNITY 4, VUNGLE 5); the plug-in configuration uses them as keys.
-inline constexpr std::array<std::string_view, 6> AD_PLATFORM_NAMES{"none",   "admob", "facebook",
-                                                                   "inmobi", "unity", "vungle"};
+// AD_PLATFORM_NAMES (the configuration names of the ad networks, indexed by the AdPlatform
+// value) comes with the advert plug-in's AdsConfig.h, included above.

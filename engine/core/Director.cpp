@@ -64,6 +64,7 @@ void Director::purge() {
       if (Scene* incoming = transition->getInScene()) retireScene(incoming);
   }
   runningScene_ = nullptr;
+  retireOverlay();
   // A scene asked for but never shown has not entered; its paused schedules still go.
   RefPtr<Scene> next = std::move(nextScene_);
   if (next && next != scene) next->cleanup();
@@ -81,6 +82,26 @@ void Director::purge() {
 }
 
 void Director::setOpenGLView(GLView* view) { view_ = view; }
+
+void Director::setOverlay(Node* overlay) {
+  if (overlay == overlay_.get()) return;
+  retireOverlay();
+  overlay_ = overlay;
+  if (overlay_ && !overlay_->isRunning()) {
+    overlay_->onEnter();
+    overlay_->onEnterTransitionDidFinish();
+  }
+}
+
+void Director::retireOverlay() {
+  RefPtr<Node> overlay = std::move(overlay_);
+  if (!overlay) return;
+  if (overlay->isRunning()) {
+    overlay->onExitTransitionDidStart();
+    overlay->onExit();
+  }
+  overlay->cleanup();
+}
 
 // ---- scenes -------------------------------------------------------------------------------
 
@@ -178,10 +199,32 @@ void Director::stepFrame(float dt) {
   if (view_) view_->pollEvents();
   scheduler_->update(dt);
   if (nextScene_) setNextScene();
+  if (overlay_) {
+    RefPtr<Node> overlay = overlay_;
+    overlay->update(dt);
+  }
+  drawFrame();
+  PoolManager::getInstance().currentPool()->clear();
+}
+
+void Director::stepOverlayFrame(float dt) {
+  if (!(dt >= 0.f) || !std::isfinite(dt)) dt = 0.f;
+  mainThreadQueue_.runPending();
+  if (view_) view_->pollEvents();
+  if (overlay_) {
+    // Held: the update may take the overlay down.
+    RefPtr<Node> overlay = overlay_;
+    overlay->update(dt);
+    drawFrame();
+  }
+  PoolManager::getInstance().currentPool()->clear();
+}
+
+void Director::drawFrame() {
   if (renderer_) renderer_->beginFrame(getWinSize(), clearColor_);
   if (runningScene_) runningScene_->visit(renderer_, AffineTransform::IDENTITY, 0);
+  if (overlay_) overlay_->visit(renderer_, AffineTransform::IDENTITY, 0);
   if (renderer_) renderer_->endFrame();
-  PoolManager::getInstance().currentPool()->clear();
 }
 
 bool Director::mainLoop() {
@@ -200,8 +243,14 @@ bool Director::mainLoop() {
     lastFrameTime_ = now;
     stepFrame(static_cast<float>(std::min(elapsed, MAX_FRAME_DELTA)));
     if (view_) view_->swapBuffers();
+  } else if (!animating_ && overlay_ && elapsed + 1e-9 >= animationInterval_) {
+    lastFrameTime_ = now;
+    stepOverlayFrame(static_cast<float>(std::min(elapsed, MAX_FRAME_DELTA)));
+    if (view_) view_->swapBuffers();
   } else {
-    if (!animating_) lastFrameTime_ = now;
+    // Stopped without an overlay, the time away is not a frame; with one, the overlay's frame
+    // is measured as the game's would be.
+    if (!animating_ && !overlay_) lastFrameTime_ = now;
     if (view_) view_->pollEvents();
   }
   return !shouldStop();

@@ -15,6 +15,7 @@ class ActionManager;
 class Clock;
 class EventDispatcher;
 class GLView;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -59,6 +60,16 @@ class Director {
   // asked for before the switch, the later one wins.
   void replaceScene(Scene* scene);
   Scene* getRunningScene() const { return runningScene_.get(); }
+  // The host's layer (the desktop's advert simulator draws its adverts there): drawn after the
+  // running scene in every frame, outside the scene graph, so no node of the game can reach,
+  // cover or remove it. The Director calls its update(dt) every frame, also while the game's
+  // animation is stopped (stepOverlayFrame): it must keep its own time there and not use the
+  // scheduler or actions, which stop with the game. Its listeners belong on a dispatcher of its
+  // own or at fixed priorities (no scene-graph order reaches it). Null removes it; the layer
+  // entered on set and exits and is cleaned up on removal or teardown.
+  void setOverlay(Node* overlay);
+  Node* getOverlay() const { return overlay_.get(); }
+
   // Whether the scene being replaced is cleaned up (always, as scenes are only replaced); a
   // transition reads it to clean up its outgoing scene.
   bool isSendCleanupToScene() const { return sendCleanupToScene_; }
@@ -86,6 +97,11 @@ class Director {
   // The whole frame, with dt in seconds. It does not present: the platform loop swaps the
   // view's buffers after it (so a screenshot can read the finished frame first).
   void stepFrame(float dt);
+  // The frame while the game's animation is stopped (the application in the background, a
+  // full-screen advert covering it): the main-thread queue and the window's input run, the
+  // overlay is updated and everything is drawn as it stands; the scheduler, the actions and the
+  // scene switch stay frozen. Without an overlay it only runs the queue and the input.
+  void stepOverlayFrame(float dt);
   // One iteration of the real loop: when animating and the animation interval has passed on
   // the clock, runs stepFrame with the measured time (at most MAX_FRAME_DELTA, so a stall does
   // not fast-forward the game) and swaps the view's buffers; otherwise only polls the view's
@@ -117,7 +133,11 @@ class Director {
   Renderer* renderer_ = nullptr;
   Color4F clearColor_{0.f, 0.f, 0.f, 1.f};
 
+  void drawFrame();
+  void retireOverlay();
+
   RefPtr<Scene> runningScene_;
+  RefPtr<Node> overlay_;
   RefPtr<Scene> nextScene_;
   bool sendCleanupToScene_ = false;
 

@@ -15,6 +15,7 @@
 #include "quillox/audio/QXAudioEngine.h"
 #include "quillox/base/QXDirector.h"
 #include "quillox/plugins/PluginBridge.h"
+#include "quillox/plugins/ads/AdsHelper.h"
 #include "tests/app/AppFixture.h"
 
 namespace tessaroam::test {
@@ -136,6 +137,8 @@ class AppDelegateAdvertTest : public AppDelegateTest,
 TEST_P(AppDelegateAdvertTest, ForegroundWaitsWhileAFullScreenAdvertIsOpen) {
   // The platform's advert side, as a recording host that fires the advert's callbacks.
   auto ads = RecordingPluginHost::install(quillox::plugin_class::ADS_MANAGER);
+  // No packaged configuration here: the adverts are started as the configuration would.
+  AdsHelper::getInstance()->init(AdsConfig{});
   makeView();
   launch();
   listen();
@@ -163,10 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AppDelegateTest, ABannerDoesNotHoldTheForeground) {
   auto ads = RecordingPluginHost::install(quillox::plugin_class::ADS_MANAGER);
+  AdsHelper::getInstance()->init(AdsConfig{});
   makeView();
   launch();
-  // Nobody follows the banner's callbacks here: it never covers the game.
-  EXPECT_FALSE(ads->fire(cb::BANNER_ON_AD_OPENED));
+  // An open banner never covers the game.
+  EXPECT_TRUE(ads->fire(cb::BANNER_ON_AD_OPENED));
+  EXPECT_TRUE(AdsHelper::getInstance()->isAdOpened());
   delegate_->applicationDidEnterBackground();
   delegate_->applicationWillEnterForeground();
   EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
@@ -184,10 +189,10 @@ TEST_F(AppDelegateTest, TheEndTakesTheSingletonsDownInOrderAndTheServicesLast) {
     if (step == "ConsentManager") listenersBeforeServices = dispatcher->getListenerCount();
   });
   delegate_.reset();
-  EXPECT_EQ(steps,
-            (std::vector<std::string>{"ContentManager", "GameConfiguration", "User", "PatchManager",
-                                      "SceneManager", "Database", "ContentResourceHelper",
-                                      "ConsentManager", "QXDirector"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"ContentManager", "GameConfiguration", "User",
+                                             "PatchManager", "SceneManager", "Database",
+                                             "ContentResourceHelper", "ConsentManager", "AdsHelper",
+                                             "PluginManager", "QXDirector"}));
   // Up to the last step the services still listened; then their three listeners went.
   EXPECT_EQ(dispatcher->getListenerCount(), listenersBeforeServices - 3);
 }

@@ -67,7 +67,12 @@ int runApplication(Application& app, const RunOptions& options,
     for (int frame = 0; frame < options.frames; ++frame) {
       if (view->windowShouldClose() || director->isEndRequested()) break;
       if (options.beforeFrame) options.beforeFrame(frame, *view);
-      director->stepFrame(step);
+      // A stopped game (a full-screen advert over it) keeps its frame count: the script's
+      // frames go on and the overlay is drawn over the frozen scene.
+      if (director->isAnimating())
+        director->stepFrame(step);
+      else
+        director->stepOverlayFrame(step);
       if (options.afterFrame) options.afterFrame(frame, renderer.get());
       const bool last = frame + 1 == options.frames;
       if (last && !options.screenshotPath.empty() && renderer) {
@@ -86,10 +91,14 @@ int runApplication(Application& app, const RunOptions& options,
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!view->windowShouldClose() && !director->isEndRequested()) {
       const Uint64 frameStart = SDL_GetPerformanceCounter();
+      // A stall (window dragged, machine asleep) must not fast-forward the game.
+      const double dt = std::min(0.25, static_cast<double>(frameStart - previous) / frequency);
       if (director->isAnimating()) {
-        // A stall (window dragged, machine asleep) must not fast-forward the game.
-        const double dt = std::min(0.25, static_cast<double>(frameStart - previous) / frequency);
         director->stepFrame(static_cast<float>(dt));
+        view->swapBuffers();
+      } else if (director->getOverlay()) {
+        // The game is stopped under the host's overlay (a full-screen advert), which runs on.
+        director->stepOverlayFrame(static_cast<float>(dt));
         view->swapBuffers();
       } else {
         // In the background only the window's events are handled, so a restore is noticed.

@@ -52,8 +52,10 @@ class Recording : public Base {
   }
   void draw(Renderer*, const AffineTransform&, std::uint32_t) override { record("draw"); }
 
- private:
+ protected:
   Recording(std::string name, Log* log) : name_(std::move(name)), log_(log) {}
+
+ private:
   void record(const std::string& what) { log_->push_back(name_ + ":" + what); }
 
   std::string name_;

@@ -147,6 +147,71 @@ TEST_F(DirectorFrameTest, DestroyingTheDirectorDuringATransitionExitsBothScenes)
   director_ = Director::getInstance();
 }
 
+// An overlay that logs its updates with the time it was given.
+class UpdatingOverlay : public RecordingNode {
+ public:
+  static UpdatingOverlay* create(Log* log) {
+    auto* node = new UpdatingOverlay(log);
+    node->init();
+    node->autorelease();
+    return node;
+  }
+  void update(float dt) override { elapsed += dt; }
+  float elapsed = 0.f;
+
+ private:
+  explicit UpdatingOverlay(Log* log) : RecordingNode("overlay", log) {}
+};
+
+TEST_F(DirectorFrameTest, OverlayIsDrawnAboveTheSceneAndRunsOnWhileTheGameIsStopped) {
+  RecordingScene* scene = showRecordingScene("scene");
+  int ticks = 0;
+  scene->schedule([&](float) { ++ticks; }, "tick");
+  auto* overlay = UpdatingOverlay::create(&log_);
+  director_->setOverlay(overlay);
+  EXPECT_EQ(log_, (Log{"overlay:enter", "overlay:enterDone"}));
+  EXPECT_TRUE(overlay->isRunning());
+
+  log_.clear();
+  Renderer renderer;
+  director_->setRenderer(&renderer);
+  frames(1);
+  EXPECT_EQ(log_, (Log{"scene:draw", "overlay:draw"})) << "the overlay is drawn last";
+  EXPECT_EQ(ticks, 1);
+
+  // Stopped: the scene is drawn as it stands, its timers and the frame count do not move,
+  // the overlay keeps its own time and the main-thread queue still runs.
+  director_->stopAnimation();
+  const auto framesBefore = director_->getTotalFrames();
+  bool posted = false;
+  director_->performInMainThread([&] { posted = true; });
+  log_.clear();
+  for (int i = 0; i < 30; ++i) director_->stepOverlayFrame(kFrame);
+  director_->setRenderer(nullptr);
+  EXPECT_TRUE(posted);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(director_->getTotalFrames(), framesBefore);
+  EXPECT_NEAR(overlay->elapsed, 31 * kFrame, 1e-5);
+  EXPECT_EQ(log_.size(), 60u);
+  EXPECT_EQ(log_.back(), "overlay:draw");
+
+  log_.clear();
+  RefPtr<UpdatingOverlay> held(overlay);
+  director_->setOverlay(nullptr);
+  EXPECT_EQ(log_, (Log{"overlay:exitStart", "overlay:exit", "overlay:cleanup"}));
+  EXPECT_FALSE(held->isRunning());
+  director_->startAnimation();
+}
+
+TEST_F(DirectorFrameTest, TeardownRetiresTheOverlay) {
+  director_->setOverlay(UpdatingOverlay::create(&log_));
+  log_.clear();
+  Director::destroyInstance();
+  director_ = Director::getInstance();
+  EXPECT_EQ(log_, (Log{"overlay:exitStart", "overlay:exit", "overlay:cleanup"}));
+  EXPECT_EQ(director_->getOverlay(), nullptr);
+}
+
 TEST_F(DirectorTest, SizesComeFromTheViewsDesignResolution) {
   RefPtr<GLView> tall = GLView::create("tall", Size{1080.f, 2340.f});
   tall->setDesignResolutionSize(720.f, 1280.f, ResolutionPolicy::FIXED_WIDTH);
