@@ -14,6 +14,7 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/GLView.h"
+#include "popup/PopupManager.h"
 #include "quillox/base/QXDirector.h"
 #include "quillox/plugins/ConsentManager.h"
 #include "quillox/plugins/PluginManager.h"
@@ -48,7 +49,10 @@ AppDelegate::~AppDelegate() {
   tornDown("PatchManager");
   SceneManager::destroyInstance();
   tornDown("SceneManager");
-  // Nothing else ends these, and their owners are gone now.
+  // Nothing else ends these, and their owners are gone now. The scenes have left, so no
+  // popup is registered any more but those created and never shown.
+  PopupManager::destroyInstance();
+  tornDown("PopupManager");
   Database::destroyInstance();
   tornDown("Database");
   ContentResourceHelper::destroyInstance();

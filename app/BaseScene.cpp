@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "popup/PopupManager.h"
 #include "quillox/base/QXDirector.h"
 #include "quillox/plugins/ads/AdsHelper.h"
 
@@ -13,8 +14,8 @@ void removeListeners(engine::Ref* target) {
       dispatcher->removeEventListenersForTarget(node, false);
   if (AdsEventDispatcher* ads = AdsHelper::getInstance()->getEventDispatcher())
     ads->removeListener(target);
-  // The registries of later subsystems join here as they land: the gift manager's listeners
-  // and the popup manager's listeners.
+  if (PopupManager* popups = PopupManager::peekInstance()) popups->removeListener(target);
+  // The gift manager's listeners join here with the gift manager.
 }
 
 bool BaseScene::init() {

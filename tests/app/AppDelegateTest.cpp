@@ -190,9 +190,9 @@ TEST_F(AppDelegateTest, TheEndTakesTheSingletonsDownInOrderAndTheServicesLast) {
   });
   delegate_.reset();
   EXPECT_EQ(steps, (std::vector<std::string>{"ContentManager", "GameConfiguration", "User",
-                                             "PatchManager", "SceneManager", "Database",
-                                             "ContentResourceHelper", "ConsentManager", "AdsHelper",
-                                             "PluginManager", "QXDirector"}));
+                                             "PatchManager", "SceneManager", "PopupManager",
+                                             "Database", "ContentResourceHelper", "ConsentManager",
+                                             "AdsHelper", "PluginManager", "QXDirector"}));
   // Up to the last step the services still listened; then their three listeners went.
   EXPECT_EQ(dispatcher->getListenerCount(), listenersBeforeServices - 3);
 }
