@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/SceneDump.h"
 #include "engine/events/Event.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
@@ -13,44 +14,59 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
   InputScript script;
   std::istringstream lines(text);
   std::string line;
-  int number = 0;
-  while (std::getline(lines, line)) {
-    ++number;
-    auto fail = [&](const std::string& why) {
-      error = "line " + std::to_string(number) + ": " + why;
-      return std::nullopt;
-    };
-    std::istringstream words(line);
-    std::string first;
-    if (!(words >> first) || first[0] == '#') continue;
-    int frame = -1;
-    std::string verb;
-    if (first != "at" || !(words >> frame) || frame < 0 || !(words >> verb))
-      return fail("expected 'at FRAME ACTION ...'");
-    Step step{Step::Kind::TAP, {}, {}};
-    if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
-      step.kind = verb == "tap"    ? Step::Kind::TAP
-                  : verb == "down" ? Step::Kind::DOWN
-                  : verb == "move" ? Step::Kind::MOVE
-                                   : Step::Kind::UP;
-      if (!(words >> step.point.x >> step.point.y))
-        return fail(verb + " needs X Y in window pixels");
-    } else if (verb == "key") {
-      std::string name;
-      if (!(words >> name) || name != "back") return fail("the only key is 'back'");
-      step.kind = Step::Kind::KEY_BACK;
-    } else if (verb == "screenshot") {
-      if (!(words >> step.path)) return fail("screenshot needs a file name");
-      step.kind = Step::Kind::SCREENSHOT;
-    } else {
-      return fail("unknown action '" + verb + "'");
-    }
-    std::string extra;
-    if (words >> extra) return fail("unexpected '" + extra + "'");
-    script.steps_.emplace(frame, step);
-    if (frame > script.lastFrame_) script.lastFrame_ = frame;
-  }
+  while (std::getline(lines, line))
+    if (!script.addLine(line, error)) return std::nullopt;
   return script;
+}
+
+bool InputScript::addLine(const std::string& line, std::string& error, int firstOpenFrame) {
+  const int number = ++lineNumber_;
+  auto fail = [&](const std::string& why) {
+    error = "line " + std::to_string(number) + ": " + why;
+    return false;
+  };
+  std::istringstream words(line);
+  std::string first;
+  if (!(words >> first) || first[0] == '#') return true;
+  if (quit_) return fail("nothing may follow 'quit'");
+  std::string extra;
+  if (first == "quit") {
+    if (words >> extra) return fail("unexpected '" + extra + "'");
+    quit_ = true;
+    return true;
+  }
+  int frame = -1;
+  std::string verb;
+  if (first != "at" || !(words >> frame) || frame < 0 || !(words >> verb))
+    return fail("expected 'at FRAME ACTION ...' or 'quit'");
+  if (frame < firstOpenFrame)
+    return fail("frame " + std::to_string(frame) + " has run already (the next is " +
+                std::to_string(firstOpenFrame) + ")");
+  Step step{Step::Kind::TAP, {}, {}};
+  if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
+    step.kind = verb == "tap"    ? Step::Kind::TAP
+                : verb == "down" ? Step::Kind::DOWN
+                : verb == "move" ? Step::Kind::MOVE
+                                 : Step::Kind::UP;
+    if (!(words >> step.point.x >> step.point.y)) return fail(verb + " needs X Y in window pixels");
+  } else if (verb == "wheel") {
+    if (!(words >> step.point.x >> step.point.y >> step.notches))
+      return fail("wheel needs X Y in window pixels and a whole number of STEPS");
+    step.kind = Step::Kind::WHEEL;
+  } else if (verb == "key") {
+    std::string name;
+    if (!(words >> name) || name != "back") return fail("the only key is 'back'");
+    step.kind = Step::Kind::KEY_BACK;
+  } else if (verb == "screenshot" || verb == "dump") {
+    if (!(words >> step.path)) return fail(verb + " needs a file name");
+    step.kind = verb == "dump" ? Step::Kind::DUMP : Step::Kind::SCREENSHOT;
+  } else {
+    return fail("unknown action '" + verb + "'");
+  }
+  if (words >> extra) return fail("unexpected '" + extra + "'");
+  steps_.emplace(frame, step);
+  if (frame > lastFrame_) lastFrame_ = frame;
+  return true;
 }
 
 void InputScript::injectInput(int frame, engine::GLView& view) const {
@@ -72,11 +88,15 @@ void InputScript::injectInput(int frame, engine::GLView& view) const {
       case Step::Kind::UP:
         view.touchEnd(x, y);
         break;
+      case Step::Kind::WHEEL:
+        view.handleMouseWheel(x, y, step.notches);
+        break;
       case Step::Kind::KEY_BACK:
         view.handleKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
         view.handleKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
         break;
       case Step::Kind::SCREENSHOT:
+      case Step::Kind::DUMP:
         break;
     }
   }
@@ -89,6 +109,19 @@ bool InputScript::captureScreenshots(int frame, engine::Renderer* renderer) cons
     if (it->second.kind != Step::Kind::SCREENSHOT) continue;
     if (!renderer || !renderer->saveScreenshot(it->second.path)) {
       std::fprintf(stderr, "tessaroam: cannot write the screenshot %s\n", it->second.path.c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool InputScript::writeDumps(int frame, engine::Scene* scene, const engine::GLView& view) const {
+  bool ok = true;
+  auto [begin, end] = steps_.equal_range(frame);
+  for (auto it = begin; it != end; ++it) {
+    if (it->second.kind != Step::Kind::DUMP) continue;
+    if (!SceneDump::write(it->second.path, frame, scene, view)) {
+      std::fprintf(stderr, "tessaroam: cannot write the scene dump %s\n", it->second.path.c_str());
       ok = false;
     }
   }

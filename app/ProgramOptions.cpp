@@ -37,7 +37,10 @@ std::string programUsage() {
          "  --resources DIR     the generated resource tree (default: next to the program)\n"
          "  --script FILE       play a scripted input session (with --frames): lines like\n"
          "                      'at 240 tap 360 640', 'at 300 key back',\n"
-         "                      'at 310 screenshot shot.png'\n"
+         "                      'at 250 wheel 360 640 2', 'at 310 screenshot shot.png',\n"
+         "                      'at 310 dump scene.json'\n"
+         "  --script -          the same, read from standard input as it arrives: a headless\n"
+         "                      run waits for the next line until 'quit' or the end of input\n"
          "  --showcase          show the engine's showcase scene instead of the game\n"
          "  --help              this text\n";
 }
@@ -95,7 +98,7 @@ std::optional<ProgramOptions> parseProgramOptions(int argc, const char* const ar
       return std::nullopt;
     }
   }
-  if (!options.scriptPath.empty() && options.frames < 0) {
+  if (!options.scriptPath.empty() && options.scriptPath != "-" && options.frames < 0) {
     error = "--script needs --frames N: scripted sessions run at fixed steps";
     return std::nullopt;
   }

@@ -17,7 +17,8 @@ struct ProgramOptions {
   std::string screenshotPath;
   std::string dataDir;
   std::string resourceDir;
-  // A scripted input session (see InputScript.h).
+  // A scripted input session (see InputScript.h); "-" reads it from standard input as it
+  // arrives (see ScriptConversation.h).
   std::string scriptPath;
 };
 

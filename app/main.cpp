@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -9,6 +12,7 @@
 #include "app/InputScript.h"
 #include "app/NativeStart.h"
 #include "app/ProgramOptions.h"
+#include "app/ScriptConversation.h"
 #include "app/ShowcaseScene.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
@@ -77,8 +81,21 @@ int main(int argc, char** argv) {
   run.screenshotPath = options->screenshotPath;
 
   std::optional<tessaroam::InputScript> script;
+  std::optional<tessaroam::ScriptConversation> conversation;
   bool scriptOk = true;
-  if (!options->scriptPath.empty()) {
+  if (options->scriptPath == "-") {
+    // Without --frames the conversation decides when the run ends; the steps stay fixed.
+    conversation.emplace(STDIN_FILENO, options->frames < 0);
+    if (options->frames < 0) run.frames = std::numeric_limits<int>::max();
+    const bool wait = options->headless;
+    run.beforeFrame = [&conversation, wait](int frame, engine::GLView& view) {
+      if (!conversation->prepareFrame(frame, wait)) {
+        engine::Director::getInstance()->end();
+        return;
+      }
+      conversation->script().injectInput(frame, view);
+    };
+  } else if (!options->scriptPath.empty()) {
     std::ifstream in(options->scriptPath);
     std::stringstream text;
     text << in.rdbuf();
@@ -91,15 +108,31 @@ int main(int argc, char** argv) {
     run.beforeFrame = [&script](int frame, engine::GLView& view) {
       script->injectInput(frame, view);
     };
-    run.afterFrame = [&script, &scriptOk](int frame, engine::Renderer* renderer) {
-      scriptOk = script->captureScreenshots(frame, renderer) && scriptOk;
+  }
+  if (script || conversation) {
+    run.afterFrame = [&script, &conversation, &scriptOk](int frame, engine::Renderer* renderer) {
+      const tessaroam::InputScript& steps = script ? *script : conversation->script();
+      auto* director = engine::Director::getInstance();
+      scriptOk = steps.captureScreenshots(frame, renderer) && scriptOk;
+      if (director->getOpenGLView())
+        scriptOk =
+            steps.writeDumps(frame, director->getRunningScene(), *director->getOpenGLView()) &&
+            scriptOk;
     };
   }
+  // A bad line of a conversation fails the run, after what it ran so far.
+  auto sessionOk = [&] {
+    if (conversation && conversation->failed()) {
+      std::fprintf(stderr, "tessaroam: script: %s\n", conversation->error().c_str());
+      return false;
+    }
+    return scriptOk;
+  };
 
   if (options->showcase) {
     ShowcaseApplication showcase;
     const int exitCode = engine::sdl::runApplication(showcase, run, createGLRenderer);
-    return exitCode != 0 ? exitCode : (scriptOk ? 0 : 1);
+    return exitCode != 0 ? exitCode : (sessionOk() ? 0 : 1);
   }
 
   static engine::sdl::SdlPlatformServices platform;
@@ -118,5 +151,5 @@ int main(int argc, char** argv) {
 
   engine::KeyValueStore::destroyInstance();
   engine::PlatformServices::install(nullptr);
-  return exitCode != 0 ? exitCode : (scriptOk ? 0 : 1);
+  return exitCode != 0 ? exitCode : (sessionOk() ? 0 : 1);
 }

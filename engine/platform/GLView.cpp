@@ -206,4 +206,28 @@ void GLView::handleKey(EventKeyboard::KeyCode code, bool pressed) {
 
 std::size_t GLView::getActiveTouchCount() const { return activeTouches_.size(); }
 
+void GLView::handleMouseWheel(float x, float y, int notches) {
+  if (notches == 0) return;
+  injectPinch(x, y, std::pow(WHEEL_STEP, static_cast<float>(notches)));
+}
+
+void GLView::injectPinch(float x, float y, float factor) {
+  // Platform ids of their own, so a real finger that is down keeps its touch.
+  constexpr std::intptr_t kPinchIdA = 2;
+  constexpr std::intptr_t kPinchIdB = 3;
+  constexpr float kPinchRadius = 60.f;
+  // Touch listeners see one finger move at a time, so only the second finger moves: the
+  // distance between the two changes by exactly `factor`, around a midpoint near the pointer.
+  const float from = kPinchRadius;
+  const float to = std::clamp(2.f * kPinchRadius * factor, 2.f, 16.f * kPinchRadius);
+  const std::intptr_t ids[2] = {kPinchIdA, kPinchIdB};
+  float xs[2] = {x - from, x + from};
+  float ys[2] = {y, y};
+  handleTouchesBegin(2, ids, xs, ys);
+  float movedX = x - from + to;
+  handleTouchesMove(1, &ids[1], &movedX, &ys[1]);
+  xs[1] = movedX;
+  handleTouchesEnd(2, ids, xs, ys);
+}
+
 }  // namespace engine

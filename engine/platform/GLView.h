@@ -87,6 +87,12 @@ class GLView : public Ref {
   void touchMove(float x, float y);
   void touchEnd(float x, float y);
   void handleKey(EventKeyboard::KeyCode code, bool pressed);
+  // The mouse wheel at (x, y): a two-finger pinch around the point, the fingers spread by
+  // WHEEL_STEP per notch (negative notches bring them together).
+  static constexpr float WHEEL_STEP = 1.1f;
+  void handleMouseWheel(float x, float y, int notches);
+  // A synthetic two-finger pinch around (x, y): a factor > 1 spreads the fingers.
+  void injectPinch(float x, float y, float factor);
   // Cancels every finger that is down, as one CANCELLED event (the window lost focus, the
   // application went to the background).
   void cancelAllTouches();

@@ -86,6 +86,7 @@ class Label : public Node {
   // ---- text and box -----------------------------------------------------------------------
   void setString(const std::string& text);
   const std::string& getString() const { return text_; }
+  std::string getDumpText() const override { return text_; }
   void setDimensions(float width, float height);
   Size getDimensions() const { return {boxWidth_, boxHeight_}; }
   void setWidth(float width) { setDimensions(width, boxHeight_); }

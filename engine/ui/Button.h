@@ -68,6 +68,7 @@ class Button : public Widget {
   // ---- caption ------------------------------------------------------------------------------
   void setTitleText(const std::string& text);
   std::string getTitleText() const;
+  std::string getDumpText() const override { return getTitleText(); }
   void setTitleColor(const Color3B& color);
   Color3B getTitleColor() const;
   void setTitleFontSize(float size);

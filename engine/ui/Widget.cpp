@@ -101,6 +101,12 @@ void Widget::onEnter() {
   Node::onEnter();
 }
 
+void Widget::addDumpInfo(ValueMap& info) const {
+  Node::addDumpInfo(info);
+  info["enabled"] = Value(enabled_);
+  info["touchEnabled"] = Value(touchEnabled_);
+}
+
 void Widget::onExit() {
   touching_ = false;
   setHighlighted(false);

@@ -150,6 +150,8 @@ class Widget : public Node {
 
   void onEnter() override;
   void onExit() override;
+  // "enabled" and "touchEnabled": whether a tap on the widget can do anything.
+  void addDumpInfo(ValueMap& info) const override;
 
  protected:
   ~Widget() override;

@@ -32,15 +32,24 @@ TEST(ProgramOptions, ReadsEveryOption) {
 
 TEST(ProgramOptions, RefusesMalformedCommandLinesWithAReason) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--frames"},      {"--frames", "0"},         {"--frames", "12x"},
-      {"--size", "720"}, {"--size", "0x100"},       {"--size", "99999x10"},
-      {"--bogus"},       {"--screenshot", "a.png"},  // no --frames
+      {"--frames"},          {"--frames", "0"},         {"--frames", "12x"},
+      {"--size", "720"},     {"--size", "0x100"},       {"--size", "99999x10"},
+      {"--bogus"},           {"--screenshot", "a.png"},  // no --frames
+      {"--script", "s.txt"},                             // a file script runs a fixed count
   };
   for (const auto& args : bad) {
     std::string error;
     EXPECT_FALSE(parse(args, error)) << args[0];
     EXPECT_FALSE(error.empty()) << args[0];
   }
+}
+
+TEST(ProgramOptions, AConversationOnStandardInputNeedsNoFrameCount) {
+  std::string error;
+  auto o = parse({"--headless", "--script", "-"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->scriptPath, "-");
+  EXPECT_EQ(o->frames, -1);
 }
 
 }  // namespace

@@ -18,13 +18,7 @@ std::string gLastError;
 // Platform ids handed to the view: the mouse has its own, fingers are offset past it. The view
 // turns them into touch ids 0, 1, ... in order of arrival.
 constexpr std::intptr_t kMouseId = 1;
-constexpr std::intptr_t kPinchIdA = 2;
-constexpr std::intptr_t kPinchIdB = 3;
 constexpr std::intptr_t kFingerIdBase = 16;
-
-// One wheel notch scales by this much; the trackpad pinch distance is amplified likewise.
-constexpr float kWheelStep = 1.1f;
-constexpr float kPinchRadius = 60.f;
 
 // Trackpads report fingers relative to the pad, not to the screen; everything else (touch
 // screens, and devices SDL cannot classify) is taken as touches on the window.
@@ -248,7 +242,7 @@ void SdlGLView::handleMouse(const SDL_Event& event) {
       SDL_GetMouseState(&mx, &my);
       int notches =
           event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-      injectPinch(mx * sx, my * sy, std::pow(kWheelStep, static_cast<float>(notches)));
+      handleMouseWheel(mx * sx, my * sy, notches);
       break;
     }
     default:
@@ -316,21 +310,6 @@ void SdlGLView::handleKeyEvent(const SDL_Event& event) {
       break;
   }
   handleKey(code, event.type == SDL_KEYDOWN);
-}
-
-void SdlGLView::injectPinch(float x, float y, float factor) {
-  // Touch listeners see one finger move at a time, so only the second finger moves: the
-  // distance between the two changes by exactly `factor`, around a midpoint near the pointer.
-  const float from = kPinchRadius;
-  const float to = std::clamp(2.f * kPinchRadius * factor, 2.f, 16.f * kPinchRadius);
-  const std::intptr_t ids[2] = {kPinchIdA, kPinchIdB};
-  float xs[2] = {x - from, x + from};
-  float ys[2] = {y, y};
-  handleTouchesBegin(2, ids, xs, ys);
-  float movedX = x - from + to;
-  handleTouchesMove(1, &ids[1], &movedX, &ys[1]);
-  xs[1] = movedX;
-  handleTouchesEnd(2, ids, xs, ys);
 }
 
 }  // namespace engine::sdl

@@ -61,8 +61,6 @@ class SdlGLView : public GLView {
   void handleMouse(const SDL_Event& event);
   void handleFinger(const SDL_Event& event);
   void handleKeyEvent(const SDL_Event& event);
-  // A synthetic two-finger pinch around (x, y) in window pixels: > 1 spreads the fingers.
-  void injectPinch(float x, float y, float factor);
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;

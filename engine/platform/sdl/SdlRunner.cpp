@@ -67,6 +67,8 @@ int runApplication(Application& app, const RunOptions& options,
     for (int frame = 0; frame < options.frames; ++frame) {
       if (view->windowShouldClose() || director->isEndRequested()) break;
       if (options.beforeFrame) options.beforeFrame(frame, *view);
+      // The script may have ended the run before this frame.
+      if (director->isEndRequested()) break;
       // A stopped game (a full-screen advert over it) keeps its frame count: the script's
       // frames go on and the overlay is drawn over the frozen scene.
       if (director->isAnimating())

@@ -26,7 +26,8 @@ struct RunOptions {
   // hook may destroy it.
   std::function<void()> beforeTeardown;
   // Scripted runs: called before each frame (inject input) and after it, before it is
-  // presented (read the finished frame). Frames count from 0.
+  // presented (read the finished frame). Frames count from 0. beforeFrame may end the run
+  // (Director::end()); that frame then does not run.
   std::function<void(int frame, GLView& view)> beforeFrame;
   std::function<void(int frame, Renderer* renderer)> afterFrame;
 };
