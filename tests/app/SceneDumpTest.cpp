@@ -6,6 +6,7 @@
 
 #include "app/SceneDump.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
@@ -21,12 +22,7 @@ namespace {
 // A node with facts of its own, as later screens add them.
 class FactNode : public engine::Node {
  public:
-  static FactNode* create() {
-    auto* node = new FactNode();
-    node->init();
-    node->autorelease();
-    return node;
-  }
+  static FactNode* create() { return engine::createRef<FactNode>(); }
   void addDumpInfo(engine::ValueMap& info) const override {
     Node::addDumpInfo(info);
     info["cell"] = engine::Value(engine::ValueVector{engine::Value(2), engine::Value(3)});
