@@ -115,12 +115,13 @@ bool InputScript::captureScreenshots(int frame, engine::Renderer* renderer) cons
   return ok;
 }
 
-bool InputScript::writeDumps(int frame, engine::Scene* scene, const engine::GLView& view) const {
+bool InputScript::writeDumps(int frame, engine::Scene* scene, const engine::GLView& view,
+                             engine::Node* overlay) const {
   bool ok = true;
   auto [begin, end] = steps_.equal_range(frame);
   for (auto it = begin; it != end; ++it) {
     if (it->second.kind != Step::Kind::DUMP) continue;
-    if (!SceneDump::write(it->second.path, frame, scene, view)) {
+    if (!SceneDump::write(it->second.path, frame, scene, view, overlay)) {
       std::fprintf(stderr, "tessaroam: cannot write the scene dump %s\n", it->second.path.c_str());
       ok = false;
     }

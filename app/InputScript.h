@@ -9,6 +9,7 @@
 
 namespace engine {
 class GLView;
+class Node;
 class Renderer;
 class Scene;
 }  // namespace engine
@@ -46,7 +47,8 @@ class InputScript {
   // Writes the screenshots of `frame`; false when one could not be written.
   bool captureScreenshots(int frame, engine::Renderer* renderer) const;
   // Writes the scene dumps of `frame`; false when one could not be written.
-  bool writeDumps(int frame, engine::Scene* scene, const engine::GLView& view) const;
+  bool writeDumps(int frame, engine::Scene* scene, const engine::GLView& view,
+                  engine::Node* overlay = nullptr) const;
   // The last frame the script names (a run must last at least this long); -1 for none.
   int lastFrame() const { return lastFrame_; }
   // Whether a `quit` line came: nothing follows it.

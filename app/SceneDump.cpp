@@ -147,9 +147,10 @@ void collect(const engine::Node& node, const engine::Node* parent, bool parentVi
   for (; i < children.size(); ++i) collect(*children[i], &node, visible, entries);
 }
 
-std::vector<Entry> entriesOf(const engine::Node& root) {
+std::vector<Entry> entriesOf(const engine::Node* scene, const engine::Node* overlay) {
   std::vector<Entry> entries;
-  collect(root, nullptr, true, entries);
+  if (scene) collect(*scene, nullptr, true, entries);
+  if (overlay) collect(*overlay, nullptr, true, entries);
   std::unordered_map<const engine::Node*, int> ids;
   for (std::size_t i = 0; i < entries.size(); ++i)
     ids.emplace(entries[i].node, static_cast<int>(i));
@@ -218,7 +219,8 @@ std::string SceneDump::typeName(const engine::Node& node) {
   return name;
 }
 
-std::string SceneDump::toJSON(int frame, engine::Scene* scene, const engine::GLView& view) {
+std::string SceneDump::toJSON(int frame, engine::Scene* scene, const engine::GLView& view,
+                              engine::Node* overlay) {
   rapidjson::StringBuffer buffer;
   Writer out(buffer);
   bool transition = false;
@@ -242,19 +244,17 @@ std::string SceneDump::toJSON(int frame, engine::Scene* scene, const engine::GLV
   out.EndArray();
   out.Key("nodes");
   out.StartArray();
-  if (scene) {
-    const std::vector<Entry> entries = entriesOf(*scene);
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      writeNode(out, static_cast<int>(i), entries[i], view);
-  }
+  const std::vector<Entry> entries = entriesOf(scene, overlay);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    writeNode(out, static_cast<int>(i), entries[i], view);
   out.EndArray();
   out.EndObject();
   return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }
 
 bool SceneDump::write(const std::string& path, int frame, engine::Scene* scene,
-                      const engine::GLView& view) {
-  const std::string text = toJSON(frame, scene, view);
+                      const engine::GLView& view, engine::Node* overlay) {
+  const std::string text = toJSON(frame, scene, view, overlay);
   // Beside the target, then renamed over it: the rename is atomic on one file system.
   const std::string partial = path + ".partial";
   {

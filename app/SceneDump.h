@@ -24,13 +24,17 @@ namespace tessaroam {
 // its whole transform, in window pixels from the window's top-left (so its centre is where a
 // tap on the node lands); "texture" is the picture a sprite or image view shows, relative to the
 // resource folder it came from; "text" a label's or button's caption; "info" the node's own facts
-// (Node::addDumpInfo). While a transition runs, the dump shows the incoming scene.
+// (Node::addDumpInfo). While a transition runs, the dump shows the incoming scene. The
+// director's overlay, when there is one, draws last and so comes last.
 class SceneDump {
  public:
-  static std::string toJSON(int frame, engine::Scene* scene, const engine::GLView& view);
+  // `overlay`: what the director draws above the scene (a full-screen advert); its nodes
+  // follow the scene's, under a second root (parent -1).
+  static std::string toJSON(int frame, engine::Scene* scene, const engine::GLView& view,
+                            engine::Node* overlay = nullptr);
   // Written whole or not at all (a reader polling for the file never sees half of it).
   static bool write(const std::string& path, int frame, engine::Scene* scene,
-                    const engine::GLView& view);
+                    const engine::GLView& view, engine::Node* overlay = nullptr);
   // The class name of a node, demangled, without namespaces.
   static std::string typeName(const engine::Node& node);
 };

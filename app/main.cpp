@@ -115,9 +115,9 @@ int main(int argc, char** argv) {
       auto* director = engine::Director::getInstance();
       scriptOk = steps.captureScreenshots(frame, renderer) && scriptOk;
       if (director->getOpenGLView())
-        scriptOk =
-            steps.writeDumps(frame, director->getRunningScene(), *director->getOpenGLView()) &&
-            scriptOk;
+        scriptOk = steps.writeDumps(frame, director->getRunningScene(), *director->getOpenGLView(),
+                                    director->getOverlay()) &&
+                   scriptOk;
     };
   }
   // A bad line of a conversation fails the run, after what it ran so far.

@@ -132,6 +132,19 @@ TEST_F(SceneDumpTest, ReportsCaptionsAndWidgetStateAndTheIncomingSceneOfATransit
   EXPECT_TRUE(sawLabel);
 }
 
+TEST_F(SceneDumpTest, PutsTheDirectorsOverlayLastUnderARootOfItsOwn) {
+  engine::GLView* view = makeView();
+  engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+  scene->addChild(engine::Node::create());
+  engine::RefPtr<engine::Node> overlay = engine::Node::create();
+  overlay->addChild(engine::Label::createWithSystemFont("Close", "", 20));
+  rapidjson::Document dump = QXJSON::parse(SceneDump::toJSON(1, scene.get(), *view, overlay.get()));
+  ASSERT_EQ(dump["nodes"].Size(), 4u);
+  EXPECT_EQ(node(dump, 2)["parent"].GetInt(), -1);
+  EXPECT_EQ(node(dump, 3)["parent"].GetInt(), 2);
+  EXPECT_STREQ(node(dump, 3)["text"].GetString(), "Close");
+}
+
 TEST_F(SceneDumpTest, WritesTheFileWholeOrNotAtAll) {
   engine::GLView* view = makeView();
   engine::RefPtr<engine::Scene> scene = engine::Scene::create();

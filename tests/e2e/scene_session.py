@@ -26,7 +26,7 @@ def check_format(scene, size):
         check(node["id"] == i, "ids are the positions in draw order")
         check(node["parent"] == -1 or 0 <= node["parent"] < len(scene.nodes), "parent ids exist")
     roots = [n for n in scene.nodes if n["parent"] == -1]
-    check(len(roots) == 1 and roots[0]["type"] == scene.scene, f"one root, the scene: {roots}")
+    check(roots and roots[0]["type"] == scene.scene, f"the scene is the first root: {roots}")
     check(roots[0]["box"] == [0, 0, size[0], size[1]], f"the scene fills the window: {roots}")
     for node in scene.nodes:
         parent = scene.parent_of(node)
