@@ -1,9 +1,9 @@
 #include "app/SceneManager.h"
 
-#include "app/MainScene.h"
 #include "app/SplashScene.h"
 #include "engine/core/Director.h"
 #include "engine/render/TransitionFade.h"
+#include "map/MainScene.h"
 #include "quillox/base/QXDirector.h"
 #include "quillox/utils/QXScheduleHelper.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "app/BaseScene.h"
-#include "app/MainScene.h"
 #include "app/SceneManager.h"
 #include "app/SplashScene.h"
 #include "engine/core/Director.h"
 #include "engine/render/TransitionFade.h"
+#include "map/MainScene.h"
 #include "quillox/base/QXDirector.h"
 #include "tests/app/AppFixture.h"
 

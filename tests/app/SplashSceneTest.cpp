@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/LogoView.h"
-#include "app/MainScene.h"
 #include "app/SceneManager.h"
 #include "app/SplashScene.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "map/MainScene.h"
 #include "tests/app/AppFixture.h"
 
 namespace tessaroam::test {
