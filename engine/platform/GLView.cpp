@@ -216,17 +216,18 @@ void GLView::injectPinch(float x, float y, float factor) {
   constexpr std::intptr_t kPinchIdA = 2;
   constexpr std::intptr_t kPinchIdB = 3;
   constexpr float kPinchRadius = 60.f;
-  // Touch listeners see one finger move at a time, so only the second finger moves: the
-  // distance between the two changes by exactly `factor`, around a midpoint near the pointer.
+  // Both fingers move apart in one event, symmetrically about (x, y): the distance between
+  // them changes by exactly `factor` and their midpoint stays on the pointer, so a pinch that
+  // zooms about the midpoint zooms about the pointer.
   const float from = kPinchRadius;
-  const float to = std::clamp(2.f * kPinchRadius * factor, 2.f, 16.f * kPinchRadius);
+  const float to = std::clamp(kPinchRadius * factor, 1.f, 8.f * kPinchRadius);
   const std::intptr_t ids[2] = {kPinchIdA, kPinchIdB};
   float xs[2] = {x - from, x + from};
   float ys[2] = {y, y};
   handleTouchesBegin(2, ids, xs, ys);
-  float movedX = x - from + to;
-  handleTouchesMove(1, &ids[1], &movedX, &ys[1]);
-  xs[1] = movedX;
+  xs[0] = x - to;
+  xs[1] = x + to;
+  handleTouchesMove(2, ids, xs, ys);
   handleTouchesEnd(2, ids, xs, ys);
 }
 

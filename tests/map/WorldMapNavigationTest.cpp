@@ -281,6 +281,28 @@ TEST_F(WorldMapNavigationTest, APinchKeepsTheMapPointUnderTheMidpoint) {
   expectInBounds();
 }
 
+TEST_F(WorldMapNavigationTest, TheMouseWheelZoomsAboutThePointer) {
+  place({360, 640}, 1.f);
+  // Window pixel (200, 500) is design point (200, 780).
+  const Vec2 pointer{200, 780};
+  const Vec2 mapPoint = map_->convertToNodeSpace(pointer);
+  view_->handleMouseWheel(200.f, 500.f, 3);
+  EXPECT_NEAR(map_->getScale(), std::pow(1.1f, 3.f), 0.001f);
+  Vec2 onScreen = map_->convertToWorldSpace(mapPoint);
+  EXPECT_NEAR(onScreen.x, pointer.x, 0.05f);
+  EXPECT_NEAR(onScreen.y, pointer.y, 0.05f);
+  view_->handleMouseWheel(200.f, 500.f, -2);
+  EXPECT_NEAR(map_->getScale(), 1.1f, 0.001f);
+  onScreen = map_->convertToWorldSpace(mapPoint);
+  EXPECT_NEAR(onScreen.x, pointer.x, 0.05f);
+  EXPECT_NEAR(onScreen.y, pointer.y, 0.05f);
+  // The wheel leaves no finger behind, arms no glide and starts no tap.
+  EXPECT_EQ(map_->getTrackedTouchCount(), 0u);
+  EXPECT_FALSE(map_->isScheduled(WorldMap::KEY_GLIDE_X));
+  EXPECT_EQ(map_->getDoubleTapInfo().count, 0);
+  EXPECT_EQ(scrollBegins_, 2);
+}
+
 TEST_F(WorldMapNavigationTest, PinchingStopsAtTheLimitsAndChangesNothingThere) {
   place({360, 640}, 3.f);
   down(0, {300, 640});
