@@ -164,14 +164,22 @@ TEST_F(SdlGLViewTest, WheelNotchIsATwoFingerPinchAroundThePointer) {
   e.wheel.y = 1;
   e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
   view_->handleEvent(e);
-  // began ×2, one finger moved, ended ×2
-  ASSERT_EQ(seen_.size(), 5u);
+  // began ×2, both fingers moved in one event, ended ×2
+  ASSERT_EQ(seen_.size(), 6u);
   EXPECT_EQ(seen_[0].id, 0);
   EXPECT_EQ(seen_[1].id, 1);
-  float before = seen_[0].location.distance(seen_[1].location);
-  float after = seen_[0].location.distance(seen_[2].location);
+  EXPECT_EQ(seen_[2].phase, "moved");
+  EXPECT_EQ(seen_[3].phase, "moved");
+  const float before = seen_[0].location.distance(seen_[1].location);
+  const float after = seen_[2].location.distance(seen_[3].location);
   EXPECT_NEAR(after / before, 1.1f, 1e-4f);
-  EXPECT_EQ(seen_[3].phase, "ended");
+  // The fingers spread about the pointer, which stays their midpoint.
+  const Vec2 pointer = (seen_[0].location + seen_[1].location) * 0.5f;
+  const Vec2 midpoint = (seen_[2].location + seen_[3].location) * 0.5f;
+  EXPECT_NEAR(midpoint.x, pointer.x, 1e-3f);
+  EXPECT_NEAR(midpoint.y, pointer.y, 1e-3f);
+  EXPECT_EQ(seen_[4].phase, "ended");
+  EXPECT_EQ(seen_[5].phase, "ended");
   EXPECT_EQ(view_->getActiveTouchCount(), 0u);
 }
 
