@@ -11,6 +11,8 @@
 class AppDelegate : public engine::Application {
  public:
   static constexpr const char* WINDOW_TITLE = "Tessaroam";
+  // For files, folders and diagnostics.
+  static constexpr const char* PROGRAM_NAME = "tessaroam";
   // One frame at 60 Hz, as the single-precision value the platform layer uses.
   static constexpr double ANIMATION_INTERVAL = 1.0f / 60.0f;
 

@@ -1,9 +1,9 @@
 #include "app/InputScript.h"
 
-#include <cstdio>
 #include <sstream>
 
 #include "app/SceneDump.h"
+#include "engine/base/Logger.h"
 #include "engine/events/Event.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Renderer.h"
@@ -108,7 +108,7 @@ bool InputScript::captureScreenshots(int frame, engine::Renderer* renderer) cons
   for (auto it = begin; it != end; ++it) {
     if (it->second.kind != Step::Kind::SCREENSHOT) continue;
     if (!renderer || !renderer->saveScreenshot(it->second.path)) {
-      std::fprintf(stderr, "tessaroam: cannot write the screenshot %s\n", it->second.path.c_str());
+      engine::Logger::critical("", "cannot write the screenshot " + it->second.path);
       ok = false;
     }
   }
@@ -122,7 +122,7 @@ bool InputScript::writeDumps(int frame, engine::Scene* scene, const engine::GLVi
   for (auto it = begin; it != end; ++it) {
     if (it->second.kind != Step::Kind::DUMP) continue;
     if (!SceneDump::write(it->second.path, frame, scene, view, overlay)) {
-      std::fprintf(stderr, "tessaroam: cannot write the scene dump %s\n", it->second.path.c_str());
+      engine::Logger::critical("", "cannot write the scene dump " + it->second.path);
       ok = false;
     }
   }

@@ -14,6 +14,8 @@
 #include "app/ProgramOptions.h"
 #include "app/ScriptConversation.h"
 #include "app/ShowcaseScene.h"
+#include "engine/base/Logger.h"
+#include "engine/base/ProgramName.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/PlatformServices.h"
@@ -51,17 +53,18 @@ std::string resourceDir(const std::string& given, const char* argv0) {
 engine::Renderer* createGLRenderer(engine::GLView&) {
   std::string error;
   engine::Renderer* renderer = engine::GLRenderer::create(&error);
-  if (!renderer) std::fprintf(stderr, "tessaroam: no OpenGL ES 2 renderer: %s\n", error.c_str());
+  if (!renderer) engine::Logger::critical("no OpenGL ES 2 renderer", error);
   return renderer;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::setProgramName({AppDelegate::PROGRAM_NAME, AppDelegate::WINDOW_TITLE});
   std::string error;
   auto options = tessaroam::parseProgramOptions(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "tessaroam: %s\n", error.c_str());
+    engine::Logger::critical("", error);
     return 2;
   }
   if (options->help) {
@@ -101,8 +104,7 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     if (in) script = tessaroam::InputScript::parse(text.str(), error);
     if (!script) {
-      std::fprintf(stderr, "tessaroam: %s: %s\n", options->scriptPath.c_str(),
-                   in ? error.c_str() : "cannot read the file");
+      engine::Logger::critical(options->scriptPath, in ? error : "cannot read the file");
       return 2;
     }
     run.beforeFrame = [&script](int frame, engine::GLView& view) {

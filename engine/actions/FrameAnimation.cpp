@@ -1,7 +1,7 @@
 #include "engine/actions/FrameAnimation.h"
 
 #include "engine/base/Create.h"
-#include "engine/core/DebugLog.h"
+#include "engine/base/Logger.h"
 #include "engine/render/SpriteFrame.h"
 
 namespace engine {
@@ -25,9 +25,9 @@ void FrameAnimation::addSpriteFrame(SpriteFrame* frame, float delayUnits) {
 bool FrameAnimation::addSpriteFrameWithFile(const std::string& file) {
   SpriteFrame* frame = SpriteFrame::create(file);
   if (!frame || !frame->getTexture()) {
-    detail::debugWarn(
-        "FrameAnimation: an image file could not be loaded; check the name and "
-        "the search paths");
+    Logger::warning("actions",
+                    "FrameAnimation: an image file could not be loaded; check the name and "
+                    "the search paths");
     return false;
   }
   addSpriteFrame(frame);

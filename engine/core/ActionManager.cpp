@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Logger.h"
 #include "engine/core/Action.h"
-#include "engine/core/DebugLog.h"
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -114,11 +114,12 @@ ActionManager::~ActionManager() {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
   if (!action || !target) {
-    detail::debugWarn("ActionManager::addAction needs an action and a target");
+    Logger::warning("core", "ActionManager::addAction needs an action and a target");
     return;
   }
   if (action->getTarget()) {
-    detail::debugWarn("ActionManager::addAction: the action already runs; run a clone() instead");
+    Logger::warning("core",
+                    "ActionManager::addAction: the action already runs; run a clone() instead");
     return;
   }
   Element* element = impl_->find(target);
@@ -222,7 +223,7 @@ void ActionManager::resumeTarget(Node* target) {
 void ActionManager::update(float dt) {
   Impl& impl = *impl_;
   if (impl.updating) {
-    detail::debugWarn("ActionManager::update called from inside an update; ignored");
+    Logger::warning("core", "ActionManager::update called from inside an update; ignored");
     return;
   }
   impl.updating = true;

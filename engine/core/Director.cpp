@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Logger.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Clock.h"
-#include "engine/core/DebugLog.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TransitionScene.h"
@@ -111,7 +111,7 @@ void Director::runWithScene(Scene* scene) {
     return;
   }
   if (!scene) {
-    detail::debugWarn("Director::runWithScene: no scene");
+    Logger::warning("core", "Director::runWithScene: no scene");
     return;
   }
   sendCleanupToScene_ = true;
@@ -120,7 +120,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
   if (!scene) {
-    detail::debugWarn("Director::replaceScene: no scene");
+    Logger::warning("core", "Director::replaceScene: no scene");
     return;
   }
   if (scene == runningScene_.get() && !nextScene_) return;

@@ -5,10 +5,10 @@
 #include <numbers>
 
 #include "engine/base/Create.h"
+#include "engine/base/Logger.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Action.h"
 #include "engine/core/ActionManager.h"
-#include "engine/core/DebugLog.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
@@ -160,11 +160,11 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 
 void Node::insertChild(Node* child, int localZOrder) {
   if (!child || child == this) {
-    detail::debugWarn("Node::addChild: no child, or the node itself");
+    Logger::warning("core", "Node::addChild: no child, or the node itself");
     return;
   }
   if (child->parent_) {
-    detail::debugWarn("Node::addChild: the child has a parent; remove it from there first");
+    Logger::warning("core", "Node::addChild: the child has a parent; remove it from there first");
     return;
   }
   child->localZOrder_ = localZOrder;

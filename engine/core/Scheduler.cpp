@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/core/DebugLog.h"
+#include "engine/base/Logger.h"
 
 namespace engine {
 
@@ -248,7 +248,7 @@ void Scheduler::schedule(const Callback& callback, const void* target, float int
                          unsigned int repeat, float delay, bool paused, const std::string& key,
                          Ref* keepAlive) {
   if (!callback || !target) {
-    detail::debugWarn("Scheduler::schedule needs a callback and a target");
+    Logger::warning("core", "Scheduler::schedule needs a callback and a target");
     return;
   }
   interval = std::max(0.f, interval);
@@ -322,7 +322,7 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 void Scheduler::scheduleUpdate(const Callback& callback, const void* target, int priority,
                                bool paused, Ref* keepAlive) {
   if (!callback || !target) {
-    detail::debugWarn("Scheduler::scheduleUpdate needs a callback and a target");
+    Logger::warning("core", "Scheduler::scheduleUpdate needs a callback and a target");
     return;
   }
   TargetState* state = impl_->obtain(target, paused);
@@ -368,7 +368,7 @@ bool Scheduler::isTargetPaused(const void* target) const {
 void Scheduler::update(float dt) {
   Impl& impl = *impl_;
   if (impl.ticking) {
-    detail::debugWarn("Scheduler::update called from inside a tick; ignored");
+    Logger::warning("core", "Scheduler::update called from inside a tick; ignored");
     return;
   }
   dt *= timeScale_;

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Logger.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/DebugLog.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -36,11 +36,13 @@ struct EventDispatcher::Impl {
   void add(EventListener* listener, Node* node, int priority) {
     if (!listener) return;
     if (listener->isRegistered()) {
-      detail::debugWarn("listener registered twice; remove it first or create a second listener");
+      Logger::warning("events",
+                      "listener registered twice; remove it first or create a second listener");
       return;
     }
     if (!listener->checkAvailable()) {
-      detail::debugWarn("listener without the callbacks it needs; set them before registering");
+      Logger::warning("events",
+                      "listener without the callbacks it needs; set them before registering");
       return;
     }
     listener->node_ = node;
@@ -184,7 +186,8 @@ EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
   if (!node) {
-    detail::debugWarn(
+    Logger::warning(
+        "events",
         "addEventListenerWithSceneGraphPriority: no node given; bind the listener to a node or "
         "use a fixed priority");
     return;
@@ -194,7 +197,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
   if (priority == 0) {
-    detail::debugWarn(
+    Logger::warning(
+        "events",
         "addEventListenerWithFixedPriority: 0 is the scene graph's place; use a negative or "
         "positive priority");
     return;

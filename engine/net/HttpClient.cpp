@@ -6,15 +6,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/Logger.h"
+#include "engine/base/ProgramName.h"
+
 namespace engine {
 
 namespace {
 
-void debugLog([[maybe_unused]] const std::string& message) {
-#ifndef NDEBUG
-  std::fprintf(stderr, "HttpClient: %s\n", message.c_str());
-#endif
-}
+void debugLog(const std::string& message) { Logger::warning("net", message); }
 
 std::unique_ptr<HttpClient>& instanceSlot() {
   static std::unique_ptr<HttpClient> instance;
@@ -130,7 +129,7 @@ void HttpClient::startTransfer(void* multi, Job job,
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.timeoutMs);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(job.timeoutMs, 30000L));
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tessaroam");
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, programName().title.c_str());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/base/Create.h"
-#include "engine/render/DebugLog.h"
+#include "engine/base/Logger.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/FileSystem.h"
@@ -584,8 +584,9 @@ void Label::relayout() {
   } else {
     primary = resolveFont(config_.fontFilePath);
     if (primary.empty() && !config_.fontFilePath.empty())
-      ENGINE_RENDER_DEBUG_LOG("Label: no font \"%s\"; the system font is used instead",
-                              config_.fontFilePath.c_str());
+      Logger::writef(LogLevel::WARNING, "render",
+                     "Label: no font \"%s\"; the system font is used instead",
+                     config_.fontFilePath.c_str());
   }
   if (primary.empty()) primary = getDefaultFontPath();
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/base/Create.h"
-#include "engine/render/DebugLog.h"
+#include "engine/base/Logger.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
@@ -41,8 +41,9 @@ bool Sprite::init(const std::string& filename) {
   if (!init()) return false;
   Texture2D* texture = TextureCache::getInstance()->addImage(filename);
   if (!texture) {
-    ENGINE_RENDER_DEBUG_LOG("Sprite: no image \"%s\" (check the name and the search paths)",
-                            filename.c_str());
+    Logger::writef(LogLevel::WARNING, "render",
+                   "Sprite: no image \"%s\" (check the name and the search paths)",
+                   filename.c_str());
     return true;
   }
   setTexture(texture);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/base/Logger.h"
+
 namespace engine {
 
 namespace {
@@ -138,9 +140,7 @@ std::unique_ptr<Atlas> Atlas::parse(std::string_view text, std::string* error) {
     message = "no page line";
   }
   if (!ok) {
-#ifndef NDEBUG
-    std::fprintf(stderr, "atlas: rejected: %s\n", message.c_str());
-#endif
+    Logger::warning("atlas", "rejected: " + message);
     if (error) *error = message;
     return nullptr;
   }

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/base/Create.h"
-#include "engine/core/DebugLog.h"
+#include "engine/base/Logger.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -50,7 +50,7 @@ std::shared_ptr<const SkeletonData> loadSkeleton(const std::string& path, float 
   FileSystem* files = FileSystem::getInstance();
   std::string resolved = files->fullPathForFilename(path);
   if (resolved.empty()) {
-    detail::debugWarn(("skeleton file not found: " + path).c_str());
+    Logger::warning("skeleton", ("skeleton file not found: " + path).c_str());
     return nullptr;
   }
   std::string key = resolved + "@" + std::to_string(scale);
@@ -59,7 +59,7 @@ std::shared_ptr<const SkeletonData> loadSkeleton(const std::string& path, float 
   std::shared_ptr<const SkeletonData> data =
       SkeletonJson::parse(files->getStringFromFile(resolved), scale, &error);
   if (!data) {
-    detail::debugWarn(("skeleton file " + path + " rejected: " + error).c_str());
+    Logger::warning("skeleton", ("skeleton file " + path + " rejected: " + error).c_str());
     return nullptr;
   }
   skeletonCache().put(key, data);
@@ -70,14 +70,14 @@ std::shared_ptr<const Atlas> loadAtlas(const std::string& path) {
   FileSystem* files = FileSystem::getInstance();
   std::string resolved = files->fullPathForFilename(path);
   if (resolved.empty()) {
-    detail::debugWarn(("atlas file not found: " + path).c_str());
+    Logger::warning("skeleton", ("atlas file not found: " + path).c_str());
     return nullptr;
   }
   if (auto cached = atlasCache().find(resolved)) return cached;
   std::string error;
   std::shared_ptr<const Atlas> atlas = Atlas::parse(files->getStringFromFile(resolved), &error);
   if (!atlas) {
-    detail::debugWarn(("atlas file " + path + " rejected: " + error).c_str());
+    Logger::warning("skeleton", ("atlas file " + path + " rejected: " + error).c_str());
     return nullptr;
   }
   atlasCache().put(resolved, atlas);
@@ -127,7 +127,8 @@ bool SkeletonAnimation::init(const std::string& jsonPath, const std::string& atl
     std::string folder = folderOf(atlasPath);
     for (const AtlasPage& page : atlas_->getPages()) {
       Texture2D* texture = TextureCache::getInstance()->addImage(folder + page.file);
-      if (!texture) detail::debugWarn(("atlas page image missing: " + folder + page.file).c_str());
+      if (!texture)
+        Logger::warning("skeleton", ("atlas page image missing: " + folder + page.file).c_str());
       pages_.emplace_back(texture);
     }
   }
@@ -136,14 +137,16 @@ bool SkeletonAnimation::init(const std::string& jsonPath, const std::string& atl
 
 TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
   TrackEntry* entry = state_->setAnimation(track, name, loop);
-  if (!entry && isLoaded()) detail::debugWarn(("no such skeleton animation: " + name).c_str());
+  if (!entry && isLoaded())
+    Logger::warning("skeleton", ("no such skeleton animation: " + name).c_str());
   return entry;
 }
 
 TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop,
                                             float delay) {
   TrackEntry* entry = state_->addAnimation(track, name, loop, delay);
-  if (!entry && isLoaded()) detail::debugWarn(("no such skeleton animation: " + name).c_str());
+  if (!entry && isLoaded())
+    Logger::warning("skeleton", ("no such skeleton animation: " + name).c_str());
   return entry;
 }
 

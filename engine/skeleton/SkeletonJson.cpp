@@ -10,6 +10,8 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/base/Logger.h"
+
 namespace engine {
 
 namespace {
@@ -566,9 +568,7 @@ std::shared_ptr<SkeletonData> SkeletonJson::parse(std::string_view json, float s
     }
   }
   if (!data) {
-#ifndef NDEBUG
-    std::fprintf(stderr, "skeleton: rejected: %s\n", message.c_str());
-#endif
+    Logger::warning("skeleton", "rejected: " + message);
     if (error) *error = message;
   }
   return data;

@@ -14,14 +14,15 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/base/Logger.h"
+#include "engine/base/ProgramName.h"
+
 namespace engine {
 
 namespace {
 
-void debugLog([[maybe_unused]] const char* what, [[maybe_unused]] const std::string& path) {
-#ifndef NDEBUG
-  std::fprintf(stderr, "FileSystem: %s: %s\n", what, path.c_str());
-#endif
+void debugLog(const char* what, const std::string& path) {
+  Logger::warning("storage", std::string(what) + ": " + path);
 }
 
 bool statPath(const std::string& path, struct stat& st) {
@@ -200,7 +201,7 @@ std::vector<std::uint8_t> FileSystem::getDataFromFile(const std::string& filenam
 std::string FileSystem::defaultWritablePath() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // Relative values are invalid for XDG base directories and must be ignored.
-  if (xdg && xdg[0] == '/') return joinPath(xdg, "tessaroam/");
+  if (xdg && xdg[0] == '/') return joinPath(xdg, programName().name + "/");
   std::string home;
   if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
     home = h;
@@ -216,9 +217,9 @@ std::string FileSystem::defaultWritablePath() {
     std::error_code ec;
     auto tmp = std::filesystem::temp_directory_path(ec);
     home = ec ? std::string("/tmp") : tmp.string();
-    return joinPath(home, "tessaroam-" + std::to_string(::getuid()) + "/");
+    return joinPath(home, programName().name + "-" + std::to_string(::getuid()) + "/");
   }
-  return joinPath(home, ".local/share/tessaroam/");
+  return joinPath(home, ".local/share/" + programName().name + "/");
 }
 
 std::string FileSystem::getWritablePath() const {

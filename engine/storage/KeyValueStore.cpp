@@ -12,17 +12,14 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/base/Logger.h"
 #include "engine/storage/FileSystem.h"
 
 namespace engine {
 
 namespace {
 
-void debugLog([[maybe_unused]] const std::string& message) {
-#ifndef NDEBUG
-  std::fprintf(stderr, "KeyValueStore: %s\n", message.c_str());
-#endif
-}
+void debugLog(const std::string& message) { Logger::warning("storage", message); }
 
 bool isDamage(int rc) {
   rc &= 0xff;
@@ -234,7 +231,7 @@ void KeyValueStore::openOrRecover() {
   }
   if (result != OpenResult::OK) {
     closeDatabase();
-    debugLog("running in memory only; nothing will be saved to " + path_);
+    Logger::critical("storage", "running in memory only; nothing will be saved to " + path_);
     return;
   }
   // Changes made before this (re)open are newer than the file.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/base/Create.h"
-#include "engine/core/DebugLog.h"
+#include "engine/base/Logger.h"
 
 namespace engine::ui {
 
@@ -21,7 +21,8 @@ bool ListView::init() {
 
 void ListView::setDirection(Direction direction) {
   if (direction == Direction::BOTH) {
-    engine::detail::debugWarn(
+    Logger::warning(
+        "ui",
         "ListView: a list runs in one direction; use VERTICAL or HORIZONTAL (a ScrollView "
         "scrolls both ways)");
     return;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/base/Create.h"
+#include "engine/base/Logger.h"
 #include "engine/core/Action.h"
-#include "engine/core/DebugLog.h"
 #include "engine/events/Touch.h"
 #include "engine/ui/ScrollViewBar.h"
 
@@ -637,7 +637,8 @@ void ScrollView::removeChild(Node* child, bool cleanup) {
   if (child && child->getParent() == inner_) {
     inner_->removeChild(child, cleanup);
   } else if (child == inner_ || child == verticalBar_ || child == horizontalBar_) {
-    engine::detail::debugWarn(
+    Logger::warning(
+        "ui",
         "ScrollView: the inner container and the scroll bars belong to the view; remove the "
         "view's content from getInnerContainer() instead");
   } else {

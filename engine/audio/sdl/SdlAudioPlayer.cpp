@@ -7,15 +7,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/Logger.h"
+
 namespace engine {
 
 namespace {
 
-void debugLog([[maybe_unused]] const std::string& message) {
-#ifndef NDEBUG
-  std::fprintf(stderr, "SdlAudioPlayer: %s\n", message.c_str());
-#endif
-}
+void debugLog(const std::string& message) { Logger::warning("audio", message); }
 
 // The mixer reports channel ends to a plain function; this is the player it belongs to.
 std::atomic<SdlAudioPlayer*> gActive{nullptr};

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/base/ProgramName.h"
 #include "engine/core/Application.h"
 #include "engine/platform/GLView.h"
 
@@ -23,7 +24,7 @@ class SdlGLView : public GLView {
  public:
   SdlGLView() = default;
   struct Options {
-    std::string title = "Tessaroam";
+    std::string title = programName().title;
     // Window size in pixels; zero picks a phone-shaped window that fits the screen.
     int width = 0;
     int height = 0;

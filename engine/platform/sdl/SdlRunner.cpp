@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/base/Logger.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -36,7 +37,7 @@ int runApplication(Application& app, const RunOptions& options,
                    const RendererFactory& makeRenderer) {
   if (options.headless) prepareHeadlessEnvironment();
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "tessaroam: SDL: %s\n", SDL_GetError());
+    Logger::critical("SDL", SDL_GetError());
     return 1;
   }
 
@@ -45,7 +46,7 @@ int runApplication(Application& app, const RunOptions& options,
   windowOptions.hidden = windowOptions.hidden || options.headless;
   RefPtr<SdlGLView> view(SdlGLView::create(windowOptions, Application::getGLContextAttrs()));
   if (!view) {
-    std::fprintf(stderr, "tessaroam: cannot open the window: %s\n", SdlGLView::lastError().c_str());
+    Logger::critical("cannot open the window", SdlGLView::lastError());
     SDL_Quit();
     return 1;
   }
@@ -79,8 +80,7 @@ int runApplication(Application& app, const RunOptions& options,
       const bool last = frame + 1 == options.frames;
       if (last && !options.screenshotPath.empty() && renderer) {
         if (!renderer->saveScreenshot(options.screenshotPath)) {
-          std::fprintf(stderr, "tessaroam: cannot write the screenshot %s\n",
-                       options.screenshotPath.c_str());
+          Logger::critical("", "cannot write the screenshot " + options.screenshotPath);
           exitCode = 1;
         }
       }

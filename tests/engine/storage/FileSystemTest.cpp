@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 
+#include "engine/base/ProgramName.h"
 #include "engine/storage/FileSystem.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -206,9 +208,16 @@ struct WritableDefaultCase {
   std::string expected;
 };
 
+void PrintTo(const WritableDefaultCase& c, std::ostream* os) {
+  *os << "XDG_DATA_HOME=" << (c.xdgDataHome ? "\"" + *c.xdgDataHome + "\"" : "(unset)")
+      << " HOME=" << c.home;
+}
+
 class FileSystemDefaultWritable : public testing::TestWithParam<WritableDefaultCase> {
  protected:
   void SetUp() override {
+    // The folder is named after the program, as the application names it.
+    setProgramName({"someapp", "Some App"});
     saveEnv("XDG_DATA_HOME", savedXdg_);
     saveEnv("HOME", savedHome_);
   }
@@ -242,12 +251,12 @@ TEST_P(FileSystemDefaultWritable, FollowsTheXdgDataDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, FileSystemDefaultWritable,
-    testing::Values(WritableDefaultCase{"/xdg/data", "/home/u", "/xdg/data/tessaroam/"},
-                    WritableDefaultCase{"/xdg/data/", "/home/u", "/xdg/data/tessaroam/"},
-                    WritableDefaultCase{std::nullopt, "/home/u", "/home/u/.local/share/tessaroam/"},
+    testing::Values(WritableDefaultCase{"/xdg/data", "/home/u", "/xdg/data/someapp/"},
+                    WritableDefaultCase{"/xdg/data/", "/home/u", "/xdg/data/someapp/"},
+                    WritableDefaultCase{std::nullopt, "/home/u", "/home/u/.local/share/someapp/"},
                     // A relative XDG value is invalid and ignored.
-                    WritableDefaultCase{"relative", "/home/u", "/home/u/.local/share/tessaroam/"},
-                    WritableDefaultCase{"", "/home/u", "/home/u/.local/share/tessaroam/"}));
+                    WritableDefaultCase{"relative", "/home/u", "/home/u/.local/share/someapp/"},
+                    WritableDefaultCase{"", "/home/u", "/home/u/.local/share/someapp/"}));
 
 }  // namespace
 }  // namespace engine
