@@ -41,6 +41,9 @@ std::string programUsage() {
          "                      'at 310 dump scene.json'\n"
          "  --script -          the same, read from standard input as it arrives: a headless\n"
          "                      run waits for the next line until 'quit' or the end of input\n"
+         "  --puzzle ID         open that puzzle straight after the splash (it must be\n"
+         "                      playable: known, not coming soon, unlocked)\n"
+         "  --difficulty D      with --puzzle: easy, normal or hard (default: easy)\n"
          "  --showcase          show the engine's showcase scene instead of the game\n"
          "  --help              this text\n";
 }
@@ -89,6 +92,19 @@ std::optional<ProgramOptions> parseProgramOptions(int argc, const char* const ar
       const char* v = value("--script");
       if (!v) return std::nullopt;
       options.scriptPath = v;
+    } else if (arg == "--puzzle") {
+      const char* v = value("--puzzle");
+      if (!v) return std::nullopt;
+      options.puzzleId = v;
+    } else if (arg == "--difficulty") {
+      const char* v = value("--difficulty");
+      if (!v) return std::nullopt;
+      options.difficulty = v;
+      if (options.difficulty != "easy" && options.difficulty != "normal" &&
+          options.difficulty != "hard") {
+        error = "--difficulty needs easy, normal or hard, not '" + options.difficulty + "'";
+        return std::nullopt;
+      }
     } else if (arg == "--resources") {
       const char* v = value("--resources");
       if (!v) return std::nullopt;
@@ -97,6 +113,15 @@ std::optional<ProgramOptions> parseProgramOptions(int argc, const char* const ar
       error = "unknown option '" + arg + "' (try --help)";
       return std::nullopt;
     }
+  }
+  if (!options.difficulty.empty() && options.puzzleId.empty()) {
+    error = "--difficulty goes with --puzzle ID";
+    return std::nullopt;
+  }
+  if (!options.puzzleId.empty() && options.difficulty.empty()) options.difficulty = "easy";
+  if (!options.puzzleId.empty() && options.showcase) {
+    error = "--puzzle opens a puzzle of the game, not of the showcase";
+    return std::nullopt;
   }
   if (!options.scriptPath.empty() && options.scriptPath != "-" && options.frames < 0) {
     error = "--script needs --frames N: scripted sessions run at fixed steps";

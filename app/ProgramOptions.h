@@ -20,6 +20,9 @@ struct ProgramOptions {
   // A scripted input session (see InputScript.h); "-" reads it from standard input as it
   // arrives (see ScriptConversation.h).
   std::string scriptPath;
+  // A puzzle to open straight after the splash, and its difficulty ("easy", "normal", "hard").
+  std::string puzzleId;
+  std::string difficulty;
 };
 
 // Parses argv; on a malformed command line returns nothing and puts the reason in `error`.

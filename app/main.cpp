@@ -24,6 +24,7 @@
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/PuzzleLauncher.h"
 
 namespace {
 
@@ -141,6 +142,22 @@ int main(int argc, char** argv) {
   engine::PlatformServices::install(&platform);
   DesktopServices::install();
   engine::HttpClient::initInstance(engine::Director::getInstance()->getMainThreadQueue());
+
+  if (!options->puzzleId.empty()) {
+    // Judged now, before any window opens: a puzzle that cannot be played ends the run here.
+    const std::string problem = PuzzleLauncher::request(
+        options->puzzleId, *PuzzleLauncher::parseDifficulty(options->difficulty));
+    if (!problem.empty()) {
+      std::fprintf(stderr, "tessaroam: --puzzle: %s\n", problem.c_str());
+      // Ends the progress and database singletons the check loaded, as the game's end would.
+      { AppDelegate ending; }
+      DesktopServices::uninstall();
+      engine::HttpClient::destroyInstance();
+      engine::KeyValueStore::destroyInstance();
+      engine::PlatformServices::install(nullptr);
+      return 2;
+    }
+  }
 
   AppDelegate* app = nativeStart();
   run.beforeTeardown = [] {

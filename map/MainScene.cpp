@@ -1,6 +1,7 @@
 #include "map/MainScene.h"
 
 #include "app/GameConstants.h"
+#include "game/PuzzleLauncher.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/core/Director.h"
@@ -50,6 +51,9 @@ bool MainScene::init() {
   QXAnalytics::setCurrentScreen(ANALYTICS_SCREEN_MAIN, "");
   initWorldMap();
   initMenu();
+  // A puzzle asked for on the command line opens over the map at once.
+  if (PuzzleLauncher::openRequested(this, [this](bool) { onMapPuzzleClosed(); }))
+    onMapPuzzleOpened();
   return true;
 }
 
