@@ -30,12 +30,32 @@ TEST(ProgramOptions, ReadsEveryOption) {
   EXPECT_EQ(o->scriptPath, "s.txt");
 }
 
+TEST(ProgramOptions, ReadsAPuzzleToOpenWithEasyAsItsDefaultDifficulty) {
+  std::string error;
+  auto o = parse({"--puzzle", "p07", "--difficulty", "hard"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->puzzleId, "p07");
+  EXPECT_EQ(o->difficulty, "hard");
+  o = parse({"--puzzle", "p07"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->difficulty, "easy");
+}
+
 TEST(ProgramOptions, RefusesMalformedCommandLinesWithAReason) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--frames"},          {"--frames", "0"},         {"--frames", "12x"},
-      {"--size", "720"},     {"--size", "0x100"},       {"--size", "99999x10"},
-      {"--bogus"},           {"--screenshot", "a.png"},  // no --frames
-      {"--script", "s.txt"},                             // a file script runs a fixed count
+      {"--frames"},
+      {"--frames", "0"},
+      {"--frames", "12x"},
+      {"--size", "720"},
+      {"--size", "0x100"},
+      {"--size", "99999x10"},
+      {"--bogus"},
+      {"--screenshot", "a.png"},  // no --frames
+      {"--script", "s.txt"},      // a file script runs a fixed count
+      {"--puzzle"},
+      {"--puzzle", "p01", "--difficulty", "medium"},
+      {"--difficulty", "hard"},  // no --puzzle
+      {"--puzzle", "p01", "--showcase"},
   };
   for (const auto& args : bad) {
     std::string error;
