@@ -1,12 +1,12 @@
 #include "map/MainScene.h"
 
 #include "app/GameConstants.h"
-#include "game/PuzzleLauncher.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "game/PuzzleLauncher.h"
 #include "map/WorldMap.h"
 #include "quillox/audio/QXAudioEngine.h"
 #include "quillox/base/QXDirector.h"
