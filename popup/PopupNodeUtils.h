@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Widget.h"
 
 // Stand-ins for the toolkit's node utilities until they land; same names and meaning.
 namespace PopupNodeUtils {
@@ -23,6 +24,16 @@ inline void recursiveCascadeOpacityEnabled(engine::Node* node, bool enabled) {
   if (!node) return;
   node->setCascadeOpacityEnabled(enabled);
   for (engine::Node* child : node->getChildren()) recursiveCascadeOpacityEnabled(child, enabled);
+}
+
+// A full-window widget that swallows every touch reaching it.
+inline engine::ui::Widget* createTouchNode() {
+  auto* widget = engine::ui::Widget::create();
+  widget->setAnchorPoint(engine::Vec2{0.f, 0.f});
+  widget->setPosition(engine::Vec2{0.f, 0.f});
+  widget->setContentSize(engine::Director::getInstance()->getWinSize());
+  widget->setTouchEnabled(true);
+  return widget;
 }
 
 }  // namespace PopupNodeUtils

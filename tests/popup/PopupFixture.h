@@ -48,10 +48,11 @@ struct EventLog {
   }
 };
 
-// The game's world with a running scene known to the scene manager, the director services
-// started, and a widget under everything that counts the taps reaching it.
+// The game's world, with its generated resources, a running scene known to the scene manager, the
+// director services started, and a widget under everything that counts the taps reaching it.
 class PopupTest : public AppTest {
  protected:
+  std::string resourceDir() const override { return TESSAROAM_RESOURCE_DIR; }
   void SetUp() override {
     AppTest::SetUp();
     makePhoneView();

@@ -65,6 +65,10 @@ bool generateAll(const GenerateOptions& options) {
     bool plugin = report(writePluginConfig(art, root, e2), e2);
     return game && plugin;
   });
+  step("credits", [&] {
+    std::string e;
+    return report(writeCredits(art, root, e), e);
+  });
 
   std::vector<PuzzleRecord> records;
   step("puzzles", [&] {

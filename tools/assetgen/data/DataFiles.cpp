@@ -102,6 +102,35 @@ bool writePluginConfig(const std::filesystem::path& artRoot, const std::filesyst
   return writeEncrypted(root / "config/plugin_config.json", compact(doc), error);
 }
 
+bool writeCredits(const std::filesystem::path& artRoot, const std::filesystem::path& root,
+                  std::string& error) {
+  rapidjson::Document doc;
+  if (!parseSource(artRoot / "credits.json", doc, error)) return false;
+  if (!doc.HasMember("members") || !doc["members"].IsArray() || doc["members"].Empty()) {
+    error = "credits.json needs a non-empty \"members\" array";
+    return false;
+  }
+  for (const auto& member : doc["members"].GetArray()) {
+    for (const char* key : {"image", "role", "name"}) {
+      if (!member.IsObject() || !member.HasMember(key) || !member[key].IsString() ||
+          member[key].GetStringLength() == 0) {
+        error = std::string("credits.json: every member needs a non-empty \"") + key + "\"";
+        return false;
+      }
+    }
+    const std::string image = member["image"].GetString();
+    if (image.find('/') != std::string::npos || image.find("..") != std::string::npos) {
+      error = "credits.json: \"" + image + "\" must be a plain file name";
+      return false;
+    }
+  }
+  if (!writeFile(root / "content/data/credits.json", compact(doc))) {
+    error = "cannot write content/data/credits.json";
+    return false;
+  }
+  return true;
+}
+
 std::string puzzleDatabaseJson(const std::vector<PuzzleRecord>& records) {
   rapidjson::Document doc(rapidjson::kArrayType);
   auto& a = doc.GetAllocator();

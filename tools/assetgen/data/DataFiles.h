@@ -29,6 +29,11 @@ bool writeGameConfig(const std::filesystem::path& artRoot, const std::filesystem
 // config/plugin_config.json from art/plugin_config.json.
 bool writePluginConfig(const std::filesystem::path& artRoot, const std::filesystem::path& root,
                        std::string& error);
+// content/data/credits.json (plain) from art/credits.json: {"members": [{"image", "role",
+// "name"}, ...]}, every member with three non-empty texts and an image file name without a
+// folder (the game looks it up under images/main/).
+bool writeCredits(const std::filesystem::path& artRoot, const std::filesystem::path& root,
+                  std::string& error);
 // The plain JSON of content/data/puzzle.json (one object per puzzle, in list order).
 std::string puzzleDatabaseJson(const std::vector<PuzzleRecord>& records);
 bool writePuzzleDatabase(const std::filesystem::path& root,

@@ -1,0 +1,27 @@
+#include "popup/PopupResources.h"
+
+#include <cstdio>
+
+#include "engine/render/Label.h"
+#include "engine/render/Sprite.h"
+#include "engine/storage/FileSystem.h"
+
+namespace PopupResources {
+
+bool checkFile(const std::string& path, const char* what) {
+  if (engine::FileSystem::getInstance()->isFileExist(path)) return true;
+  std::fprintf(stderr, "popup: missing %s %s\n", what, path.c_str());
+  return false;
+}
+
+engine::Sprite* createSprite(const std::string& path) {
+  checkFile(path, "image");
+  return engine::Sprite::create(path);
+}
+
+engine::Label* createLabel(const std::string& text, const std::string& font, float fontSize) {
+  checkFile(font, "font");
+  return engine::Label::createWithTTF(text, font, fontSize);
+}
+
+}  // namespace PopupResources
