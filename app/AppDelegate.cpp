@@ -14,7 +14,9 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/GLView.h"
+#include "popup/CommonPopups.h"
 #include "popup/PopupManager.h"
+#include "popup/ReviewHelper.h"
 #include "quillox/base/QXDirector.h"
 #include "quillox/plugins/ConsentManager.h"
 #include "quillox/plugins/PluginManager.h"
@@ -53,6 +55,8 @@ AppDelegate::~AppDelegate() {
   // popup is registered any more but those created and never shown.
   PopupManager::destroyInstance();
   tornDown("PopupManager");
+  ReviewHelper::destroyInstance();
+  tornDown("ReviewHelper");
   Database::destroyInstance();
   tornDown("Database");
   ContentResourceHelper::destroyInstance();
@@ -109,8 +113,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
   initPlugins(QXSecurity::decryptAES256(QXStringUtils::readTextFile(PLUGIN_CONFIG_PATH),
                                         DATA_ENCRYPTION_KEY));
 
-  // The review prompt's first locked day and locked day (both 1) are set here once the review
-  // helper exists.
+  // The review invitation waits a day after the first start and a day after each showing.
+  ReviewHelper::getInstance()->setFirstLockedDay(1);
+  ReviewHelper::getInstance()->setLockedDay(1);
+  registerCommonPopups();
 
   PatchManager::getInstance()->init();
 

@@ -12,6 +12,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/platform/GLView.h"
+#include "popup/PopupManager.h"
+#include "popup/ReviewHelper.h"
 #include "quillox/audio/QXAudioEngine.h"
 #include "quillox/base/QXDirector.h"
 #include "quillox/plugins/PluginBridge.h"
@@ -70,6 +72,10 @@ TEST_F(AppDelegateTest, LaunchStartsTheServicesAndTheSplash) {
   EXPECT_FALSE(director->isDisplayStats());
   EXPECT_EQ(QXDirector::getRunCount(), 1);
   EXPECT_EQ(SceneManager::getSceneType(), SceneType::SPLASH);
+  // The review invitation's waiting days, and the popups the manager makes on request.
+  EXPECT_EQ(ReviewHelper::getInstance()->getFirstLockedDay(), 1);
+  EXPECT_EQ(ReviewHelper::getInstance()->getLockedDay(), 1);
+  EXPECT_TRUE(PopupManager::isPopupKindRegistered(PopupType::CREDIT));
   step();
   EXPECT_NE(dynamic_cast<SplashScene*>(director->getRunningScene()), nullptr);
 }
@@ -189,10 +195,11 @@ TEST_F(AppDelegateTest, TheEndTakesTheSingletonsDownInOrderAndTheServicesLast) {
     if (step == "ConsentManager") listenersBeforeServices = dispatcher->getListenerCount();
   });
   delegate_.reset();
-  EXPECT_EQ(steps, (std::vector<std::string>{"ContentManager", "GameConfiguration", "User",
-                                             "PatchManager", "SceneManager", "PopupManager",
-                                             "Database", "ContentResourceHelper", "ConsentManager",
-                                             "AdsHelper", "PluginManager", "QXDirector"}));
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{"ContentManager", "GameConfiguration", "User", "PatchManager",
+                                      "SceneManager", "PopupManager", "ReviewHelper", "Database",
+                                      "ContentResourceHelper", "ConsentManager", "AdsHelper",
+                                      "PluginManager", "QXDirector"}));
   // Up to the last step the services still listened; then their three listeners went.
   EXPECT_EQ(dispatcher->getListenerCount(), listenersBeforeServices - 3);
 }

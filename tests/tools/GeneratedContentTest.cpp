@@ -361,3 +361,24 @@ TEST_F(GeneratedContentTest, MusicLoopsLastAMinuteAndEffectsAreShort) {
 }
 
 }  // namespace
+
+namespace {
+
+// The credits list every character picture once, each with a role and a name.
+TEST(GeneratedCredits, EveryMemberHasAPictureRoleAndName) {
+  rapidjson::Document doc;
+  const std::string text = readAll(resourceRoot() / "content/data/credits.json");
+  doc.Parse(text.c_str());
+  ASSERT_TRUE(doc.IsObject() && doc.HasMember("members") && doc["members"].IsArray());
+  std::set<std::string> images;
+  for (const auto& member : doc["members"].GetArray()) {
+    const std::string image = member["image"].GetString();
+    EXPECT_TRUE(std::filesystem::exists(resourceRoot() / "images/main" / image)) << image;
+    EXPECT_GT(member["role"].GetStringLength(), 0u);
+    EXPECT_GT(member["name"].GetStringLength(), 0u);
+    images.insert(image);
+  }
+  EXPECT_EQ(images.size(), 5u);
+}
+
+}  // namespace
