@@ -91,9 +91,11 @@ TEST_F(PuzzleViewTest, RefusesToOpenAPuzzleWithAMissingPiecePicture) {
 
 TEST_F(PuzzleViewTest, NothingCanBeTouchedDuringTheFirstMoments) {
   ASSERT_NE(open(SMALL, PuzzleDifficulty::EASY, 20), nullptr);
-  step(20);  // 0.67 s: the pieces are in, the blocker still up
-  PuzzleTile* placed = firstTile(true);
-  ASSERT_TRUE(placed->isVisible());
+  step(20);  // 0.67 s: the blocker is still up, most pieces are in (the last pop in at 0.7 s)
+  PuzzleTile* placed = nullptr;
+  for (PuzzleTile* t : tiles())
+    if (!t->isEmptyTile() && t->isVisible()) placed = t;
+  ASSERT_NE(placed, nullptr);
   const engine::Vec2 c = centre(placed);
   down(c);
   move(c + engine::Vec2{0.f, 80.f});
