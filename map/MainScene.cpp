@@ -7,12 +7,17 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "game/PuzzleLauncher.h"
+#include "map/UpdateComingSoonPopup.h"
 #include "map/WorldMap.h"
+#include "popup/BasePopup.h"
+#include "popup/PopupListener.h"
+#include "popup/PopupManager.h"
 #include "quillox/audio/QXAudioEngine.h"
 #include "quillox/base/QXDirector.h"
 #include "quillox/plugins/ConsentForm.h"
 #include "quillox/plugins/ConsentManager.h"
 #include "quillox/plugins/QXAnalytics.h"
+#include "quillox/utils/QXSystemUtils.h"
 
 using engine::Vec2;
 
@@ -46,11 +51,18 @@ engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
 
 MainScene* MainScene::create() { return engine::createRef<MainScene>(); }
 
+void MainScene::registerPopupKinds() {
+  PopupManager::registerPopupKind(PopupType::UPDATE_COMING_SOON,
+                                  [] { return UpdateComingSoonPopup::create(); });
+}
+
 bool MainScene::init() {
   if (!BaseScene::init()) return false;
+  registerPopupKinds();
   QXAnalytics::setCurrentScreen(ANALYTICS_SCREEN_MAIN, "");
   initWorldMap();
   initMenu();
+  initPopupListener();
   // A puzzle asked for on the command line opens over the map at once.
   if (PuzzleLauncher::openRequested(this, [this](bool) { onMapPuzzleClosed(); }))
     onMapPuzzleOpened();
@@ -120,6 +132,14 @@ void MainScene::initMenu() {
   }
 }
 
+void MainScene::initPopupListener() {
+  // Registered so that the scene's cleanup has something of its own to remove; the scene does
+  // not react to popup events.
+  auto* listener = PopupListener::create([](engine::Node*, PopupEventType) {});
+  listener->setTarget(this);
+  PopupManager::getInstance()->addListener(this, listener);
+}
+
 void MainScene::onEnter() {
   BaseScene::onEnter();
   // Nothing may be touched before the privacy notice is up.
@@ -140,14 +160,28 @@ void MainScene::onEnterTransitionDidFinish() {
   }
 }
 
+bool MainScene::onBackKeyReleased() {
+  if (!BaseScene::onBackKeyReleased()) return false;
+  // An open popup handles the key itself.
+  if (PopupManager::getPopupCount() > 0) return false;
+  QXAudioEngine::playEffect(SOUND_CLICK);
+  PopupManager::show(PopupType::EXIT_APP, -1);
+  return true;
+}
+
 void MainScene::onClick(engine::Node* sender) {
   QXAudioEngine::playEffect(SOUND_CLICK);
   if (!sender) return;
   switch (sender->getTag()) {
     case TAG_CREDIT_AREA:
       QXAnalytics::logEvent(ANALYTICS_EVENT_CREDIT, {});
+      if (BasePopup* credit = PopupManager::show(PopupType::CREDIT, -1)) {
+        credit->setLocalZOrder(CREDIT_POPUP_Z_ORDER);
+        credit->setOnDismissListener([](engine::Node*) {});
+      }
       break;
     case TAG_SETTING:
+      PopupManager::show(PopupType::SETTING, -1);
       break;
     default:
       break;

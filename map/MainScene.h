@@ -35,9 +35,14 @@ class MainScene : public BaseScene {
   static MainScene* create();
   MainScene() = default;
 
+  // The popup kinds of this screen, for the popup manager's table.
+  static void registerPopupKinds();
+
   bool init() override;
   void onEnter() override;
   void onEnterTransitionDidFinish() override;
+  // With no popup open: asks whether to leave the game.
+  bool onBackKeyReleased() override;
   // The credits area (102) and the settings button (103).
   void onClick(engine::Node* sender) override;
 
@@ -49,6 +54,7 @@ class MainScene : public BaseScene {
  protected:
   void initWorldMap();
   void initMenu();
+  void initPopupListener();
 
   // The map calls this at every press of a first finger; only the first one ends the intro.
   void onMapScrollBegin();

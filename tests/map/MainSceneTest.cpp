@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "app/SceneManager.h"
 #include "data/Database.h"
 #include "data/GameConfiguration.h"
+#include "engine/audio/null/NullAudioPlayer.h"
 #include "engine/core/Director.h"
-#include "engine/render/TransitionFade.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/ui/Widget.h"
 #include "map/MainScene.h"
+#include "map/UpdateComingSoonPopup.h"
 #include "map/WorldMap.h"
+#include "popup/BasePopup.h"
+#include "popup/PopupManager.h"
 #include "quillox/base/QXDirector.h"
 #include "quillox/plugins/ConsentManager.h"
 #include "tests/app/AppFixture.h"
@@ -29,14 +34,16 @@ class MainSceneTest : public AppTest {
     consent_ = RecordingPluginHost::install(quillox::plugin_class::CONSENT_FORM);
   }
 
-  // With a transition of `transition` seconds in front of the scene, as the scene manager runs it.
-  void start(float transition = 0.f) {
-    scene_ = MainScene::create();
+  // Through the scene manager, as the game does: the scene fades in from black. Without
+  // `finish` the test sees it entered but still fading.
+  void start(bool finish = true) {
+    SceneManager::getInstance()->replace(SceneType::MAIN, [this] {
+      scene_ = MainScene::create();
+      return scene_;
+    });
     ASSERT_NE(scene_, nullptr);
-    engine::Scene* first = scene_;
-    if (transition > 0.f) first = engine::TransitionFade::create(transition, scene_);
-    engine::Director::getInstance()->runWithScene(first);
-    step();
+    step(2);
+    if (finish) step(static_cast<int>(SceneManager::FADE_SECONDS * 60.f) + 2);
   }
 
   engine::Node* child(int tag) const { return scene_->getChildByTag(tag); }
@@ -47,8 +54,27 @@ class MainSceneTest : public AppTest {
     return n;
   }
 
+  bool played(const std::string& operation, const std::string& path) const {
+    auto* audio = dynamic_cast<engine::NullAudioPlayer*>(engine::AudioPlayer::getInstance());
+    for (const auto& call : audio->getCalls())
+      if (call.operation == operation && call.path.ends_with(path)) return true;
+    return false;
+  }
+
   MainScene* scene_ = nullptr;
   std::shared_ptr<RecordingPluginHost> consent_;
+};
+
+class RecordingPlatform : public engine::PlatformServices {
+ public:
+  bool openURL(const std::string& url) override {
+    urls.push_back(url);
+    return true;
+  }
+  void showMessageBox(const std::string&, const std::string&) override {}
+  std::string getCurrentLanguageCode() const override { return "en"; }
+  std::string getPlatformName() const override { return "test"; }
+  std::vector<std::string> urls;
 };
 
 TEST_F(MainSceneTest, TheIntroLastsUntilTheFirstTouchOfTheMap) {
@@ -113,7 +139,7 @@ TEST_F(MainSceneTest, TheTitlesMarkerOpensTheCreditsOnlyWhileTheTitleIsShown) {
 }
 
 TEST_F(MainSceneTest, TheFirstStartShowsTheNoticeAndLocksTouchesUntilThen) {
-  start(0.5f);
+  start(false);
   // Entered, but its transition has not finished: nothing can be touched.
   EXPECT_TRUE(QXDirector::getInstance()->isScreenTouchLocked());
   EXPECT_TRUE(consent_->getCalls("show").empty());
@@ -129,7 +155,7 @@ TEST_F(MainSceneTest, TheFirstStartShowsTheNoticeAndLocksTouchesUntilThen) {
 
 TEST_F(MainSceneTest, AConfirmedNoticeIsNotShownAgain) {
   ConsentManager::setPrivacyPolicyChecked(true);
-  start(0.5f);
+  start(false);
   EXPECT_FALSE(QXDirector::getInstance()->isScreenTouchLocked());
   step(40);
   EXPECT_TRUE(consent_->getCalls("show").empty());
@@ -145,6 +171,61 @@ TEST_F(MainSceneTest, TheSettingsButtonHidesWhileAPuzzleIsOpen) {
   EXPECT_FALSE(setting->isVisible());
   scene_->getWorldMap()->getOnPuzzleClosedListener()();
   EXPECT_TRUE(setting->isVisible());
+}
+
+TEST_F(MainSceneTest, TheMainMusicPlaysOnceTheSceneIsShown) {
+  ConsentManager::setPrivacyPolicyChecked(true);
+  start(false);
+  EXPECT_FALSE(played("play loop", "sounds/bgm_01.mp3"));
+  step(40);
+  EXPECT_TRUE(played("play loop", "sounds/bgm_01.mp3"));
+}
+
+TEST_F(MainSceneTest, TheBackKeyAsksWhetherToLeaveOnlyWithNoPopupOpen) {
+  ConsentManager::setPrivacyPolicyChecked(true);
+  // A stand-in for the exit question, whatever the popups' own table holds.
+  PopupManager::registerPopupKind(PopupType::EXIT_APP, [] { return BasePopup::create(); });
+  start();
+  EXPECT_TRUE(scene_->onBackKeyReleased());
+  EXPECT_EQ(PopupManager::getPopupCount(), 1);
+  EXPECT_TRUE(played("play", "sounds/effect_01.mp3"));
+  // With a popup open the key is the popup's.
+  EXPECT_FALSE(scene_->onBackKeyReleased());
+  EXPECT_EQ(PopupManager::getPopupCount(), 1);
+  PopupManager::registerPopupKind(PopupType::EXIT_APP, nullptr);
+}
+
+TEST_F(MainSceneTest, TheUpdatePopupDimsPulsesAndOpensTheMoreGamesPage) {
+  ConsentManager::setPrivacyPolicyChecked(true);
+  GameConfiguration::getInstance()->parse(
+      R"({"world_map_width":2048,"world_map_height":2048,)"
+      R"("android":{"more_games":"https://games.example/more"}})");
+  RecordingPlatform platform;
+  engine::PlatformServices::install(&platform);
+  start();
+  auto* popup =
+      dynamic_cast<UpdateComingSoonPopup*>(PopupManager::show(PopupType::UPDATE_COMING_SOON, -1));
+  ASSERT_NE(popup, nullptr);
+  step();
+  EXPECT_EQ(popup->getParent(), scene_);
+  EXPECT_TRUE(played("play loop", "sounds/bgm_03.mp3"));
+  auto* button = popup->getChildByTag(UpdateComingSoonPopup::TAG_MORE_GAMES);
+  ASSERT_NE(button, nullptr);
+  EXPECT_FLOAT_EQ(button->getScale(), 1.f);
+  step(6 + 24);  // 0.1 s, then 0.4 s up to 1.1
+  EXPECT_NEAR(button->getScale(), 1.1f, 0.01f);
+
+  const engine::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
+  EXPECT_NEAR(at.x, 360.f, 0.01f);
+  EXPECT_NEAR(at.y, 640.f - 311.f, 0.01f);
+  tapDesign(at);
+  ASSERT_EQ(platform.urls.size(), 1u);
+  EXPECT_EQ(platform.urls[0], "https://games.example/more");
+  std::size_t logged = 0;
+  for (const auto& call : analytics_->getCalls("logEvent"))
+    if (std::get<std::string>(call.args[0]) == "more_games") ++logged;
+  EXPECT_EQ(logged, 1u);
+  engine::PlatformServices::install(nullptr);
 }
 
 }  // namespace
