@@ -55,7 +55,7 @@ void User::initPuzzle() {
     // empty list; keeping the value lets a fixed build or a support request recover it.
     quillox::Log::e("User: stored progress does not decrypt or parse; kept under %s",
                     KEY_PUZZLE_BACKUP);
-    store()->setStringForKey(KEY_PUZZLE_BACKUP, stored);
+    keepBackup(stored);
     store()->flush();
     addMissingStatuses();
     commitPuzzle();
@@ -63,6 +63,23 @@ void User::initPuzzle() {
   }
   statuses_ = std::move(loaded);
   if (addMissingStatuses()) commitPuzzle();
+}
+
+std::string User::backupKey(int index) {
+  return index == 0 ? std::string(KEY_PUZZLE_BACKUP)
+                    : std::string(KEY_PUZZLE_BACKUP) + "_" + std::to_string(index);
+}
+
+void User::keepBackup(const std::string& stored) {
+  // The same damaged value seen on every start is one backup, not a queue of copies that
+  // pushes the earlier, different ones out.
+  if (store()->getStringForKey(backupKey(0), "") == stored) return;
+  for (int index = MAX_PUZZLE_BACKUPS - 1; index > 0; --index) {
+    const std::string newer = backupKey(index - 1);
+    if (store()->hasKey(newer))
+      store()->setStringForKey(backupKey(index), store()->getStringForKey(newer, ""));
+  }
+  store()->setStringForKey(backupKey(0), stored);
 }
 
 bool User::addMissingStatuses() {

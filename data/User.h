@@ -18,13 +18,18 @@
 // get a fresh status appended, and statuses of puzzles the database no longer has stay stored
 // (but count for nothing). A stored value that does not decrypt or parse is kept under
 // "USER_PUZZLE_BACKUP" and the progress starts afresh, so one damaged value cannot block every
-// later save.
+// later save. Earlier backups move down to "USER_PUZZLE_BACKUP_1" ... "_4" (the oldest of five
+// is dropped), so a second damaged value never overwrites the first.
 //
 // Main thread only.
 class User : public engine::Ref {
  public:
   static constexpr const char* KEY_PUZZLE = "USER_PUZZLE";
   static constexpr const char* KEY_PUZZLE_BACKUP = "USER_PUZZLE_BACKUP";
+  // Backups kept of damaged progress values, newest first.
+  static constexpr int MAX_PUZZLE_BACKUPS = 5;
+  // "USER_PUZZLE_BACKUP" for 0, "USER_PUZZLE_BACKUP_<index>" after it.
+  static std::string backupKey(int index);
   static constexpr const char* KEY_PUZZLE_LATEST_PLAY = "USER_PUZZLE_LATEST_PLAY";
   static constexpr const char* KEY_TUTORIAL_COMPLETED = "USER_TUTORIAL_COMPLETED";
   static constexpr const char* KEY_PUZZLE_THUMBNAIL_ZOOMED = "USER_PUZZLE_THUMBNAIL_ZOOMED";
@@ -80,6 +85,8 @@ class User : public engine::Ref {
   const PuzzleStatus* findStatus(const std::string& puzzleId) const;
   // Statuses for every puzzle of the database that has none yet, in database order.
   bool addMissingStatuses();
+  // Keeps a damaged stored value as the newest backup.
+  void keepBackup(const std::string& stored);
 
   std::vector<PuzzleStatus> statuses_;
 };

@@ -10,6 +10,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "engine/base/JsonText.h"
 #include "engine/base/Logger.h"
 
 namespace engine {
@@ -552,7 +553,7 @@ std::shared_ptr<SkeletonData> SkeletonJson::parse(std::string_view json, float s
     message = "the load scale must be a finite number";
   } else {
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
+    parseJsonStrict(doc, json);
     if (doc.HasParseError()) {
       message = std::string("not valid JSON at offset ") + std::to_string(doc.GetErrorOffset()) +
                 ": " + rapidjson::GetParseError_En(doc.GetParseError());

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "engine/base/JsonText.h"
+
 namespace {
 
 // Members are looked up by exact length so that keys with zero bytes cannot match a prefix.
@@ -30,7 +32,7 @@ void copyMembers(const rapidjson::Value& object, const std::vector<std::string>&
 
 rapidjson::Document QXJSON::parse(const std::string& text) {
   rapidjson::Document document;
-  document.Parse(text.data(), text.size());
+  engine::parseJsonStrict(document, text);
   return document;
 }
 

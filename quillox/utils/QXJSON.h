@@ -13,7 +13,8 @@ class QXJSON {
  public:
   using Allocator = rapidjson::Document::AllocatorType;
 
-  // Strict JSON (RapidJSON's default flags). A text that is not JSON gives a document that
+  // Strict JSON (RapidJSON's default rules) over the whole text, zero bytes included, nesting
+  // at most engine::MAX_JSON_DEPTH deep. A text that is not such JSON gives a document that
   // carries the error (HasParseError) and is not an object, so member lookups find nothing.
   static rapidjson::Document parse(const std::string& text);
   static bool isJSON(const std::string& text);

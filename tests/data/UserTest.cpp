@@ -218,6 +218,10 @@ class UserUnreadableProgress : public UserTest, public testing::WithParamInterfa
     if (which == "not json") return encrypt("[{\"puzzle_id\":\"n01\"");
     if (which == "object") return encrypt(R"({"puzzle_id":"n01"})");
     if (which == "array of numbers") return encrypt("[1,2]");
+    // Nesting that a recursive parser would follow until the stack ran out.
+    if (which == "deeply nested") return encrypt(std::string(200000, '['));
+    if (which == "deep but balanced")
+      return encrypt(std::string(100000, '[') + std::string(100000, ']'));
     ADD_FAILURE() << which;
     return {};
   }
@@ -243,7 +247,33 @@ TEST_P(UserUnreadableProgress, IsKeptAsideAndFreshProgressIsSaved) {
 
 INSTANTIATE_TEST_SUITE_P(Stored, UserUnreadableProgress,
                          testing::Values("tampered", "truncated", "one byte", "other key", "plain",
-                                         "not json", "object", "array of numbers"));
+                                         "not json", "object", "array of numbers", "deeply nested",
+                                         "deep but balanced"));
+
+// Each damaged value seen is kept; earlier backups move down instead of being overwritten,
+// a value seen again is not stored twice, and only the newest few are kept.
+TEST_F(UserTest, DamagedValuesAreKeptAsNumberedBackupsNewestFirst) {
+  std::vector<std::string> damaged;
+  for (int n = 0; n < User::MAX_PUZZLE_BACKUPS + 2; ++n)
+    damaged.push_back(encrypt("not progress " + std::to_string(n)));
+  auto startWith = [&](const std::string& stored) {
+    storeProgress(stored);
+    start();
+  };
+  startWith(damaged[0]);
+  startWith(damaged[1]);
+  startWith(damaged[1]);
+  EXPECT_EQ(flushedString(User::backupKey(0)), damaged[1]);
+  EXPECT_EQ(flushedString(User::backupKey(1)), damaged[0]);
+  EXPECT_EQ(flushedString(User::backupKey(2)), "<absent>");
+
+  for (std::size_t n = 2; n < damaged.size(); ++n) startWith(damaged[n]);
+  for (int index = 0; index < User::MAX_PUZZLE_BACKUPS; ++index)
+    EXPECT_EQ(flushedString(User::backupKey(index)), damaged[damaged.size() - 1 - index]) << index;
+  EXPECT_EQ(flushedString(User::backupKey(User::MAX_PUZZLE_BACKUPS)), "<absent>");
+  EXPECT_EQ(User::backupKey(0), "USER_PUZZLE_BACKUP");
+  EXPECT_EQ(User::backupKey(3), "USER_PUZZLE_BACKUP_3");
+}
 
 TEST_F(UserTest, AnEmptyStoredListIsReadNotReplaced) {
   storeProgress(encrypt("[]"));

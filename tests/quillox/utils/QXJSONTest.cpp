@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
+#include "engine/base/JsonText.h"
 #include "quillox/utils/QXJSON.h"
 
 namespace {
@@ -30,6 +33,42 @@ INSTANTIATE_TEST_SUITE_P(Texts, QXJSONIsJSON,
                                          JsonCase{"{/* note */}", false}, JsonCase{"{} {}", false},
                                          JsonCase{"nul", false}, JsonCase{"\"text\"", true},
                                          JsonCase{"NaN", false}));
+
+// Texts whose bytes matter past a zero byte or at the very start, and nesting at the limit.
+struct ByteCase {
+  std::string name;
+  std::string text;
+  bool isJson;
+};
+void PrintTo(const ByteCase& c, std::ostream* os) { *os << c.name; }
+
+class QXJSONWholeText : public testing::TestWithParam<ByteCase> {};
+
+TEST_P(QXJSONWholeText, ReadsEveryByte) {
+  EXPECT_EQ(QXJSON::isJSON(GetParam().text), GetParam().isJson);
+  // A refused text never leaves the part it did read behind as the document's value.
+  if (!GetParam().isJson) EXPECT_TRUE(QXJSON::parse(GetParam().text).IsNull());
+}
+
+std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, QXJSONWholeText,
+    testing::Values(ByteCase{"NumberThenZeroAndGarbage", std::string("1\0garbage", 9), false},
+                    ByteCase{"ObjectThenZero", std::string("{}\0", 3), false},
+                    ByteCase{"ZeroInsideString", std::string("\"a\0b\"", 5), false},
+                    ByteCase{"EscapedZeroInString", "\"a\\u0000b\"", true},
+                    ByteCase{"TrailingWhitespace", "[1] \r\n\t", true},
+                    ByteCase{"CompleteByteOrderMark", "\xEF\xBB\xBF{}", true},
+                    ByteCase{"PartialByteOrderMark", "\xEF\xBB{}", false},
+                    ByteCase{"NestedAtTheLimit", nested(engine::MAX_JSON_DEPTH), true},
+                    ByteCase{"NestedPastTheLimit", nested(engine::MAX_JSON_DEPTH + 1), false},
+                    ByteCase{"BracketsInStringsDoNotNest",
+                             "[\"" + std::string(1000, '[') + "\\\"\"]", true},
+                    // Deep enough to exhaust the stack of a recursive parser many times over.
+                    ByteCase{"TwoHundredThousandOpenings", std::string(200000, '['), false},
+                    ByteCase{"TwoHundredThousandBalanced", nested(200000), false}),
+    [](const testing::TestParamInfo<ByteCase>& info) { return info.param.name; });
 
 TEST(QXJSON, ParseKeepsTheErrorAndFindsNoMembers) {
   auto document = QXJSON::parse("{\"w\":3,}");
