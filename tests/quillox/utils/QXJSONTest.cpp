@@ -47,7 +47,9 @@ class QXJSONWholeText : public testing::TestWithParam<ByteCase> {};
 TEST_P(QXJSONWholeText, ReadsEveryByte) {
   EXPECT_EQ(QXJSON::isJSON(GetParam().text), GetParam().isJson);
   // A refused text never leaves the part it did read behind as the document's value.
-  if (!GetParam().isJson) EXPECT_TRUE(QXJSON::parse(GetParam().text).IsNull());
+  if (!GetParam().isJson) {
+    EXPECT_TRUE(QXJSON::parse(GetParam().text).IsNull());
+  }
 }
 
 std::string nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
