@@ -1,5 +1,6 @@
 #include "app/BaseScene.h"
 
+#include "app/SaveProblemNotice.h"
 #include "engine/core/Node.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -16,6 +17,11 @@ void removeListeners(engine::Ref* target) {
     ads->removeListener(target);
   if (PopupManager* popups = PopupManager::peekInstance()) popups->removeListener(target);
   // The gift manager's listeners join here with the gift manager.
+}
+
+void BaseScene::onEnter() {
+  engine::Scene::onEnter();
+  SaveProblemNotice::showIfPending(this);
 }
 
 bool BaseScene::init() {

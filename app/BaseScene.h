@@ -38,6 +38,8 @@ class BaseScene : public engine::Scene, public QXNodeListener {
   virtual void replaceScene(SceneType type);
 
   void cleanup() override;
+  // Shows the save-problem banner on every scene until the player has seen it.
+  void onEnter() override;
 
  protected:
   BaseScene() = default;

@@ -1,5 +1,7 @@
 #include "app/ProgramOptions.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cstring>
 
@@ -122,6 +124,14 @@ std::optional<ProgramOptions> parseProgramOptions(int argc, const char* const ar
   if (!options.puzzleId.empty() && options.showcase) {
     error = "--puzzle opens a puzzle of the game, not of the showcase";
     return std::nullopt;
+  }
+  if (!options.dataDir.empty()) {
+    // A file there would take every save with it, silently; a folder still to be made is fine.
+    struct stat st;
+    if (::stat(options.dataDir.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+      error = "--data-dir needs a folder, and '" + options.dataDir + "' is not one";
+      return std::nullopt;
+    }
   }
   if (!options.scriptPath.empty() && options.scriptPath != "-" && options.frames < 0) {
     error = "--script needs --frames N: scripted sessions run at fixed steps";

@@ -12,6 +12,7 @@
 #include "app/InputScript.h"
 #include "app/NativeStart.h"
 #include "app/ProgramOptions.h"
+#include "app/SaveProblemNotice.h"
 #include "app/ScriptConversation.h"
 #include "app/ShowcaseScene.h"
 #include "engine/base/Logger.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
   static engine::sdl::SdlPlatformServices platform;
   engine::PlatformServices::install(&platform);
   DesktopServices::install();
+  SaveProblemNotice::install();
   engine::HttpClient::initInstance(engine::Director::getInstance()->getMainThreadQueue());
 
   if (!options->puzzleId.empty()) {

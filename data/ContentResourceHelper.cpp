@@ -105,7 +105,7 @@ void ContentResourceHelper::preload() {
 void ContentResourceHelper::removePuzzleTexture(const PuzzleData& data) {
   auto* cache = engine::TextureCache::getInstance();
   cache->removeTextureForKey(getPuzzleThumbnailImage(data, THUMB));
-  const int tiles = data.rows * data.columns;
+  const int tiles = data.getTileCount();
   for (int n = 1; n <= tiles; ++n) cache->removeTextureForKey(getPuzzleTileImage(data, n));
 }
 

@@ -43,7 +43,12 @@ void PatchManager::copyConfigFile() {
                     GAME_CONFIG_PATH.c_str());
     return;
   }
-  QXStringUtils::writeTextFile(external, packaged);
+  // The version says the copy is in place: record it only once the copy really is, or a failed
+  // write would never be retried.
+  if (!engine::FileSystem::getInstance()->writeStringToFile(packaged, external)) {
+    quillox::Log::w("PatchManager: cannot install %s", external.c_str());
+    return;
+  }
   setExternalConfigFileVersion(DEFAULT_CONFIG_VERSION);
 }
 

@@ -39,3 +39,8 @@ bool PuzzleData::isValidPuzzleId(const std::string& id) {
   }
   return true;
 }
+
+int PuzzleData::getTileCount() const {
+  auto inRange = [](int side) { return side >= 1 && side <= MAX_GRID_SIDE; };
+  return inRange(rows) && inRange(columns) ? rows * columns : 0;
+}

@@ -43,6 +43,12 @@ struct PuzzleData {
   // the type the file format gives them, leave their field as it was.
   void parse(const rapidjson::Value& object, rapidjson::Document::AllocatorType& allocator);
 
+  // A grid side beyond this is not a board anyone could play (nor a number of pictures to load).
+  static constexpr int MAX_GRID_SIDE = 100;
+  // rows × columns, or 0 when either side is not in 1 .. MAX_GRID_SIDE, so that a damaged or
+  // crafted file can neither overflow the product nor send a loop over billions of tiles.
+  int getTileCount() const;
+
   // Whether id may name a puzzle: it becomes a folder and a file prefix of the puzzle's
   // pictures, so only ASCII letters, digits, '_' and '-' are allowed, and it is not empty.
   static bool isValidPuzzleId(const std::string& id);

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -37,6 +38,8 @@ struct HttpClient::Transfer {
   curl_slist* headerList = nullptr;
   std::string requestBody;
   std::string body;
+  std::size_t maxBodyBytes = 0;
+  bool tooLarge = false;
   std::vector<std::string> headers;
   char error[CURL_ERROR_SIZE] = {};
 
@@ -46,8 +49,16 @@ struct HttpClient::Transfer {
   }
 
   static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self) {
-    static_cast<Transfer*>(self)->body.append(data, size * count);
-    return size * count;
+    auto* transfer = static_cast<Transfer*>(self);
+    const std::size_t bytes = size * count;
+    if (bytes > transfer->maxBodyBytes - transfer->body.size()) {
+      // Returning less than was given makes curl abort the transfer.
+      transfer->tooLarge = true;
+      transfer->body.clear();
+      return 0;
+    }
+    transfer->body.append(data, bytes);
+    return bytes;
   }
   static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self) {
     std::string line(data, size * count);
@@ -60,6 +71,13 @@ struct HttpClient::Transfer {
   }
 };
 
+const char* HttpClient::redirectProtocolsFor(const std::string& url) {
+  // A secure request stays secure: its redirects may only lead to https.
+  std::string scheme = url.substr(0, url.find(':'));
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme == "https" ? "https" : "http,https";
+}
+
 HttpClient* HttpClient::getInstance() { return instanceSlot().get(); }
 
 HttpClient* HttpClient::initInstance(MainThreadQueue& queue) {
@@ -69,7 +87,8 @@ HttpClient* HttpClient::initInstance(MainThreadQueue& queue) {
 
 void HttpClient::destroyInstance() { instanceSlot().reset(); }
 
-HttpClient::HttpClient(MainThreadQueue& queue) : queue_(queue) {
+HttpClient::HttpClient(MainThreadQueue& queue, std::size_t maxResponseBytes)
+    : queue_(queue), maxResponseBytes_(maxResponseBytes) {
   initCurlOnce();
   multi_ = curl_multi_init();
   if (multi_) worker_ = std::thread([this] { run(); });
@@ -110,6 +129,7 @@ void HttpClient::send(HttpRequest* request) {
 void HttpClient::startTransfer(void* multi, Job job,
                                std::unordered_map<void*, std::unique_ptr<Transfer>>& running) {
   auto transfer = std::make_unique<Transfer>();
+  transfer->maxBodyBytes = maxResponseBytes_;
   transfer->id = job.id;
   transfer->requestBody = std::move(job.body);
   CURL* easy = transfer->easy = curl_easy_init();
@@ -121,7 +141,7 @@ void HttpClient::startTransfer(void* multi, Job job,
   }
   curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, redirectProtocolsFor(job.url));
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
   // Signals are not safe for timeouts in a multi-threaded process.
@@ -201,7 +221,9 @@ void HttpClient::run() {
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.code);
       result.body = std::move(t.body);
       result.headers = std::move(t.headers);
-      if (!result.transferOk)
+      if (t.tooLarge)
+        result.error = "response larger than " + std::to_string(t.maxBodyBytes) + " bytes";
+      else if (!result.transferOk)
         result.error = t.error[0] ? t.error : curl_easy_strerror(msg->data.result);
       curl_multi_remove_handle(multi_, easy);
       post(t.id, std::move(result));

@@ -24,7 +24,9 @@ namespace engine {
 // callbacks of requests that have not been delivered by then never run.
 //
 // Only http and https addresses are fetched, redirects included; any other scheme fails like
-// an unreachable host.
+// an unreachable host. A transfer that starts on https never follows a redirect to plain http.
+// A response body (after decompression) larger than the client's limit fails the transfer, so
+// a small compressed answer cannot grow into hundreds of megabytes in memory.
 class HttpClient {
  public:
   // The client the game shares. Null until initInstance has run (the application does that
@@ -33,10 +35,17 @@ class HttpClient {
   static HttpClient* initInstance(MainThreadQueue& queue);
   static void destroyInstance();
 
-  explicit HttpClient(MainThreadQueue& queue);
+  // The game fetches a configuration of a few kilobytes; this leaves room for any sane answer.
+  static constexpr std::size_t DEFAULT_MAX_RESPONSE_BYTES = 8u << 20;
+
+  explicit HttpClient(MainThreadQueue& queue,
+                      std::size_t maxResponseBytes = DEFAULT_MAX_RESPONSE_BYTES);
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
   ~HttpClient();
+
+  // The schemes a transfer that starts at `url` may be redirected to, in curl's list form.
+  static const char* redirectProtocolsFor(const std::string& url);
 
   // Main thread. Starts the transfer; the request is kept alive until its callback has run.
   void send(HttpRequest* request);
@@ -67,6 +76,7 @@ class HttpClient {
   void deliver(std::uint64_t id, Result result);
 
   MainThreadQueue& queue_;
+  const std::size_t maxResponseBytes_;
   // Deliveries that reach the main thread after the client is gone find this expired.
   std::shared_ptr<char> alive_ = std::make_shared<char>();
   // Main thread only: the requests whose callbacks are still due.

@@ -237,8 +237,16 @@ std::string FileSystem::getWritablePath() const {
 }
 
 void FileSystem::setWritablePath(const std::string& path) {
+  // Resolved once, against the folder the program started in: a relative folder would be
+  // joined again with every relative name given to it later.
+  std::string absolute = path;
+  if (!path.empty() && path.front() != '/') {
+    std::error_code error;
+    auto resolved = std::filesystem::absolute(path, error);
+    if (!error) absolute = resolved.lexically_normal().string();
+  }
   std::unique_lock lock(mutex_);
-  writablePath_ = withTrailingSlash(path);
+  writablePath_ = withTrailingSlash(absolute);
 }
 
 std::string FileSystem::resolveWritable(const std::string& path) const {

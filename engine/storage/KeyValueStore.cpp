@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Logger.h"
 #include "engine/storage/FileSystem.h"
@@ -24,6 +27,43 @@ void debugLog(const std::string& message) { Logger::warning("storage", message);
 bool isDamage(int rc) {
   rc &= 0xff;
   return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+// Results that, on a file and folder we may write, mean the file itself is unusable: a header
+// that makes SQLite refuse to write ("readonly database") or read ("unsupported file format"),
+// or a table of another shape that refuses our rows ("constraint failed").
+bool isFormatProblem(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_ERROR:
+    case SQLITE_READONLY:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_FORMAT:
+    case SQLITE_RANGE:
+    case SQLITE_SCHEMA:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Permission to replace the file: to write it (when it exists) and to create files beside it.
+bool mayWriteHere(const std::string& path) {
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return false;
+  return ::access(folderOf(path).c_str(), W_OK) == 0;
+}
+
+// True when the path holds something SQLite must not be pointed at: a folder, a FIFO (which
+// would block the start), a device such as /dev/zero.
+bool isNonRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 bool pathExists(const std::string& path) {
@@ -97,11 +137,19 @@ KeyValueStore::~KeyValueStore() {
 
 KeyValueStore::OpenResult KeyValueStore::openDatabase(std::map<std::string, Entry>& loaded) {
   loaded.clear();
+  if (isNonRegularFile(path_)) {
+    problem_ = "the store's path is not a regular file";
+    debugLog(problem_ + ": " + path_);
+    return OpenResult::FAILED;
+  }
   int rc =
       sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   auto fail = [&](int code, const char* step) {
-    debugLog(std::string(step) + " failed for " + path_ + ": " + sqlite3_errstr(code));
-    return isDamage(code) ? OpenResult::DAMAGED : OpenResult::FAILED;
+    problem_ = std::string(step) + " failed: " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+    debugLog(problem_ + " (" + path_ + ")");
+    if (isDamage(code) || (isFormatProblem(code) && mayWriteHere(path_)))
+      return OpenResult::DAMAGED;
+    return OpenResult::FAILED;
   };
   if (rc != SQLITE_OK) return fail(rc, "open");
   if (sqlite3_db_readonly(db_, "main") == 1) return fail(SQLITE_READONLY, "open for writing");
@@ -170,6 +218,9 @@ KeyValueStore::OpenResult KeyValueStore::openDatabase(std::map<std::string, Entr
     if (rc != SQLITE_DONE) return schemaFail(rc, "read values");
   }
 
+  OpenResult shape = checkShapeAndWriting();
+  if (shape != OpenResult::OK) return shape;
+
   rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc, "journal mode");
   // In WAL mode only FULL syncs the log at every commit; NORMAL may lose the last commits.
@@ -184,6 +235,53 @@ KeyValueStore::OpenResult KeyValueStore::openDatabase(std::map<std::string, Entr
   rc = sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &remove_, nullptr);
   if (rc != SQLITE_OK) return schemaFail(rc, "prepare delete");
   return OpenResult::OK;
+}
+
+KeyValueStore::OpenResult KeyValueStore::checkShapeAndWriting() {
+  auto damaged = [&](const std::string& why) {
+    problem_ = why;
+    debugLog(why + " in " + path_);
+    return OpenResult::DAMAGED;
+  };
+  // Exactly our two columns, or nothing: an extra NOT NULL column refuses every row we write.
+  sqlite3_stmt* info = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(kv)", -1, &info, nullptr);
+  if (rc != SQLITE_OK) return damaged("cannot read the table's columns");
+  std::vector<std::pair<std::string, int>> columns;
+  while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+    auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
+    columns.emplace_back(name ? name : "", sqlite3_column_int(info, 5));
+  }
+  sqlite3_finalize(info);
+  if (rc != SQLITE_DONE) return damaged("cannot read the table's columns");
+  const bool ours = columns.size() == 2 && columns[0] == std::pair<std::string, int>{"key", 1} &&
+                    columns[1] == std::pair<std::string, int>{"value", 0};
+  if (!columns.empty() && !ours) return damaged("a kv table of another shape");
+
+  sqlite3_stmt* triggers = nullptr;
+  rc = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger'", -1,
+                          &triggers, nullptr);
+  int triggerCount = 0;
+  if (rc == SQLITE_OK && sqlite3_step(triggers) == SQLITE_ROW)
+    triggerCount = sqlite3_column_int(triggers, 0);
+  sqlite3_finalize(triggers);
+  if (rc != SQLITE_OK) return damaged("cannot read the schema");
+  if (triggerCount > 0) return damaged("triggers that this store never makes");
+
+  // A write that is rolled back: a header that forbids writing, or any other refusal, shows
+  // here, before anything has changed the file.
+  const char* probe =
+      "BEGIN IMMEDIATE;"
+      "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value);"
+      "INSERT OR REPLACE INTO kv (key, value) VALUES (char(1) || 'probe', 0);";
+  rc = sqlite3_exec(db_, probe, nullptr, nullptr, nullptr);
+  const std::string probeError = sqlite3_errmsg(db_);
+  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return OpenResult::OK;
+  problem_ = "a trial write failed: " + probeError;
+  debugLog(problem_ + " (" + path_ + ")");
+  if (isDamage(rc) || (isFormatProblem(rc) && mayWriteHere(path_))) return OpenResult::DAMAGED;
+  return OpenResult::FAILED;
 }
 
 void KeyValueStore::closeDatabase() {
@@ -231,9 +329,11 @@ void KeyValueStore::openOrRecover() {
   }
   if (result != OpenResult::OK) {
     closeDatabase();
-    Logger::critical("storage", "running in memory only; nothing will be saved to " + path_);
+    debugLog("running in memory only; nothing will be saved to " + path_);
+    reportProblem();
     return;
   }
+  problem_.clear();
   // Changes made before this (re)open are newer than the file.
   for (auto& [key, value] : loaded)
     if (!pending_.count(key)) values_.emplace(key, std::move(value));
@@ -368,17 +468,43 @@ bool KeyValueStore::flush() {
   if (!db_) return false;
   int rc = writePending();
   if (rc == SQLITE_OK) return true;
-  debugLog(std::string("flush failed: ") + sqlite3_errstr(rc));
-  if (!isDamage(rc)) return false;
+  problem_ = std::string("saving failed: ") + sqlite3_errstr(rc);
+  debugLog(problem_);
+  if (!isDamage(rc)) {
+    reportProblem();
+    return false;
+  }
   // The file went bad under us. Memory holds every value, so a fresh file loses nothing.
   closeDatabase();
   for (const auto& [key, value] : values_) pending_.insert(key);
   std::map<std::string, Entry> ignored;
   if (!moveDamagedFileAside() || openDatabase(ignored) != OpenResult::OK) {
     closeDatabase();
+    reportProblem();
     return false;
   }
-  return writePending() == SQLITE_OK;
+  rc = writePending();
+  if (rc == SQLITE_OK) return true;
+  problem_ = std::string("saving failed: ") + sqlite3_errstr(rc);
+  reportProblem();
+  return false;
+}
+
+namespace {
+KeyValueStore::ProblemHandler& problemHandler() {
+  static KeyValueStore::ProblemHandler handler;
+  return handler;
+}
+}  // namespace
+
+void KeyValueStore::setProblemHandler(ProblemHandler handler) {
+  problemHandler() = std::move(handler);
+}
+
+void KeyValueStore::reportProblem() {
+  if (problemReported_) return;
+  problemReported_ = true;
+  if (problemHandler()) problemHandler()(path_, problem_);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -19,10 +20,14 @@ namespace engine {
 // state on disk, and a failed flush loses nothing in memory: the changes stay pending and the
 // next flush tries again.
 //
-// A file that is not a healthy store (garbage, damaged pages, a foreign table) is renamed to
-// "<file>.corrupt-<n>" and a fresh store is started in its place. A file that cannot be opened
-// at all (no permission, no directory) is left alone; the store then runs in memory only and
-// `flush` reports false.
+// A file that is not a healthy store (garbage, damaged pages, a foreign table, a kv table of
+// another shape or with triggers, a header that makes SQLite refuse to read or write it) is
+// renamed untouched to "<file>.corrupt-<n>" and a fresh store is started in its place. Whether
+// a file can be written is tried with a rolled-back write before anything is changed. A file
+// that cannot be opened at all (no permission, no directory, a folder, a FIFO or a device in
+// its place) is left alone; the store then runs in memory only and `flush` reports false.
+// Either way, the first time a store cannot keep what it is given, the problem handler hears of
+// it (once per store), so the player can be told that progress is not being saved.
 //
 // Main thread only. Keys and values are data: they only ever reach SQLite as bound parameters.
 class KeyValueStore {
@@ -37,6 +42,11 @@ class KeyValueStore {
   // Closes the current process-wide store and makes the next getInstance open this file;
   // empty goes back to the default location. Tests point it into a scratch directory.
   static void setInstancePath(const std::string& path);
+
+  // Told (path, reason) when a store first finds it cannot save: it runs in memory only, or a
+  // flush failed. Main thread; set once at start by the application.
+  using ProblemHandler = std::function<void(const std::string& path, const std::string& reason)>;
+  static void setProblemHandler(ProblemHandler handler);
 
   explicit KeyValueStore(const std::string& path);
   KeyValueStore(const KeyValueStore&) = delete;
@@ -69,6 +79,8 @@ class KeyValueStore {
   bool isPersistent() const { return db_ != nullptr; }
   // Where the last damaged file was moved; empty when none was.
   const std::string& getLastCorruptPath() const { return lastCorruptPath_; }
+  // Why the file is not in use, or why the last flush failed; empty when all is well.
+  const std::string& getProblem() const { return problem_; }
 
  private:
   using Entry = std::variant<std::int64_t, double, std::string>;
@@ -76,6 +88,9 @@ class KeyValueStore {
   enum class OpenResult { OK, DAMAGED, FAILED };
   // Opens and checks the file and reads every stored value into `loaded`.
   OpenResult openDatabase(std::map<std::string, Entry>& loaded);
+  // The table's shape, the absence of triggers, and a rolled-back trial write.
+  OpenResult checkShapeAndWriting();
+  void reportProblem();
   void closeDatabase();
   // Opens the file, moving it aside and starting fresh when it is damaged.
   void openOrRecover();
@@ -87,6 +102,8 @@ class KeyValueStore {
 
   std::string path_;
   std::string lastCorruptPath_;
+  std::string problem_;
+  bool problemReported_ = false;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;

@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -91,8 +92,15 @@ void AnalyticsHost::appendLine(const std::string& line) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string path = getFilePath();
   // O_APPEND with one write per line: lines never interleave, even with another process.
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Non-blocking, and only into a regular file: a FIFO in the log's place would otherwise
+  // block the open until a reader came, and with it the start of the game.
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) return;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return;
+  }
   const char* data = line.data();
   std::size_t left = line.size();
   while (left > 0) {

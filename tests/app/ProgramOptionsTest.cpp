@@ -41,6 +41,13 @@ TEST(ProgramOptions, ReadsAPuzzleToOpenWithEasyAsItsDefaultDifficulty) {
   EXPECT_EQ(o->difficulty, "easy");
 }
 
+TEST(ProgramOptions, ADataFolderStillToBeMadeIsAccepted) {
+  std::string error;
+  auto o = parse({"--data-dir", "/tmp/tessaroam-no-such-folder/progress"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->dataDir, "/tmp/tessaroam-no-such-folder/progress");
+}
+
 TEST(ProgramOptions, RefusesMalformedCommandLinesWithAReason) {
   const std::vector<std::vector<const char*>> bad = {
       {"--frames"},
@@ -56,6 +63,8 @@ TEST(ProgramOptions, RefusesMalformedCommandLinesWithAReason) {
       {"--puzzle", "p01", "--difficulty", "medium"},
       {"--difficulty", "hard"},  // no --puzzle
       {"--puzzle", "p01", "--showcase"},
+      {"--data-dir", "/dev/null"},  // not a folder
+      {"--data-dir", "/proc/self/status"},
   };
   for (const auto& args : bad) {
     std::string error;

@@ -62,6 +62,21 @@ struct IdCase {
   bool valid;
 };
 
+// Products that would overflow an int, and sides nobody could play, count as no tiles.
+TEST(PuzzleDataTiles, CountsOnlyPlayableGrids) {
+  struct Grid {
+    int rows, columns, tiles;
+  };
+  for (const Grid& g :
+       {Grid{3, 4, 12}, Grid{8, 10, 80}, Grid{1, 1, 1}, Grid{100, 100, 10000}, Grid{101, 2, 0},
+        Grid{0, 5, 0}, Grid{-3, -4, 0}, Grid{65536, 65536, 0}, Grid{2147483647, 2, 0}}) {
+    PuzzleData data;
+    data.rows = g.rows;
+    data.columns = g.columns;
+    EXPECT_EQ(data.getTileCount(), g.tiles) << g.rows << " x " << g.columns;
+  }
+}
+
 class PuzzleIdRule : public testing::TestWithParam<IdCase> {};
 
 TEST_P(PuzzleIdRule, OnlyLettersDigitsUnderscoreAndDashNameAPuzzle) {

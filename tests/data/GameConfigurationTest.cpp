@@ -62,6 +62,17 @@ TEST_F(PatchManagerTest, FirstStartInstallsThePackagedBytesAndRecordsTheVersion)
   EXPECT_EQ(flushedString(PatchManager::KEY_EXTERNAL_CONFIG_VERSION), DEFAULT_CONFIG_VERSION);
 }
 
+// When the copy cannot be written, no version is recorded, so the next start tries again.
+TEST_F(PatchManagerTest, AFailedCopyRecordsNoVersionAndTheNextStartInstallsIt) {
+  std::filesystem::create_directory(external());  // a folder where the copy should go
+  start();
+  EXPECT_EQ(flushedString(PatchManager::KEY_EXTERNAL_CONFIG_VERSION), "<absent>");
+  std::filesystem::remove(external());
+  start();
+  EXPECT_EQ(readFile(external()), packaged_);
+  EXPECT_EQ(flushedString(PatchManager::KEY_EXTERNAL_CONFIG_VERSION), DEFAULT_CONFIG_VERSION);
+}
+
 TEST_F(PatchManagerTest, LaterStartsKeepTheCopyUntilItIsDeleted) {
   start();
   // Mark the copy so that a rewrite would show.

@@ -3,6 +3,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -131,12 +132,33 @@ class LoopbackServer {
       return (void)::close(fd);
     }
     if (r.target == "/missing") status = "404 Not Found", body = "nope";
-    std::string response = "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nX-Echo: " +
-                           (r.headers.count("x-test") ? r.headers["x-test"] : "") +
+    std::string encoding;
+    if (r.target.rfind("/zeros/", 0) == 0) {
+      // /zeros/N: N zero bytes, sent gzip-compressed (a few kilobytes on the wire).
+      body = gzip(std::string(std::stoul(r.target.substr(7)), '\0'));
+      encoding = "Content-Encoding: gzip\r\n";
+    }
+    std::string response = "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\n" + encoding +
+                           "X-Echo: " + (r.headers.count("x-test") ? r.headers["x-test"] : "") +
                            "\r\nContent-Length: " + std::to_string(body.size()) +
                            "\r\nConnection: close\r\n\r\n" + body;
     ::send(fd, response.data(), response.size(), MSG_NOSIGNAL);
     ::close(fd);
+  }
+
+  static std::string gzip(const std::string& plain) {
+    z_stream z{};
+    // 15 + 16: a gzip header and trailer around the deflate stream.
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, plain.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+    z.avail_in = static_cast<uInt>(plain.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
   }
 
   int listen_ = -1;
@@ -299,6 +321,31 @@ TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOut) {
   EXPECT_FALSE(answers[0].succeed);
   EXPECT_EQ(answers[0].code, 0);
   EXPECT_NE(answers[0].error.find("timed out"), std::string::npos) << answers[0].error;
+}
+
+// A compressed answer that would grow past the limit fails instead of filling memory; one
+// under the limit arrives whole.
+TEST_F(HttpClientTest, AResponseLargerThanTheLimitFailsEvenWhenCompressed) {
+  client = std::make_unique<HttpClient>(queue, 1u << 20);
+  client->send(request(HttpRequest::Type::GET, server.url("/zeros/50000000"), "bomb"));
+  client->send(request(HttpRequest::Type::GET, server.url("/zeros/1048576"), "exact"));
+  waitForAnswers(2);
+  for (const Answer& a : answers) {
+    if (a.tag == "bomb") {
+      EXPECT_FALSE(a.succeed);
+      EXPECT_TRUE(a.body.empty());
+      EXPECT_NE(a.error.find("larger than 1048576 bytes"), std::string::npos) << a.error;
+    } else {
+      EXPECT_TRUE(a.succeed) << a.error;
+      EXPECT_EQ(a.body, std::string(1u << 20, '\0'));
+    }
+  }
+}
+
+TEST(HttpClientRedirects, SecureTransfersAreNeverRedirectedToPlainHttp) {
+  EXPECT_STREQ(HttpClient::redirectProtocolsFor("https://example.org/c.json"), "https");
+  EXPECT_STREQ(HttpClient::redirectProtocolsFor("HTTPS://example.org/c.json"), "https");
+  EXPECT_STREQ(HttpClient::redirectProtocolsFor("http://example.org/c.json"), "http,https");
 }
 
 TEST_F(HttpClientTest, OnlyHttpSchemesAreFetched) {

@@ -144,6 +144,21 @@ TEST_F(FileSystemWrite, OverwriteReplacesTheWholeFileAndLeavesNoTemporaryFiles) 
   EXPECT_EQ(files.getDataFromFile(target), bytes);
 }
 
+// A relative folder is resolved once against the working folder, so the writable path that
+// callers join names to is absolute and is not prefixed a second time when written to.
+TEST_F(FileSystemWrite, ARelativeWritableFolderResolvesOnceToAnAbsolutePath) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  FileSystem relative;
+  relative.setWritablePath("./progress/../data-rel");
+  const std::string writable = relative.getWritablePath();
+  fs::current_path(before);
+  EXPECT_EQ(writable, (dir / "data-rel/").string());
+  ASSERT_TRUE(relative.writeStringToFile("copy", writable + "game_config.json"));
+  EXPECT_EQ(readFile(dir / "data-rel/game_config.json"), "copy");
+  EXPECT_FALSE(fs::exists(dir / "data-rel/data-rel"));
+}
+
 TEST_F(FileSystemWrite, RelativeNamesAreWrittenInsideTheWritableDirectory) {
   ASSERT_TRUE(files.createDirectory("cache/puzzles"));
   ASSERT_TRUE(files.writeStringToFile("inside", "cache/puzzles/p01.json"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/KeyValueStore.h"
@@ -228,6 +231,39 @@ void writeForeignSchema(const std::string& path) {
   sqlite3_close(db);
 }
 
+void runSql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// A healthy store with one header byte changed; SQLite then refuses to write or read it.
+template <std::size_t OFFSET, char VALUE>
+void changeHeaderByte(const std::string& path) {
+  writeHealthyStoreWithManyPages(path);
+  std::string bytes = readFile(path);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[OFFSET] = VALUE;
+  writeFile(path, bytes);
+}
+
+// Our table with a column that refuses every row the store writes.
+void writeExtraNotNullColumn(const std::string& path) {
+  fs::remove(path);
+  runSql(path,
+         "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value, extra NOT NULL);"
+         "INSERT INTO kv VALUES ('key0', 'a', 1)");
+}
+
+void writeAbortingTrigger(const std::string& path) {
+  fs::remove(path);
+  runSql(path,
+         "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value);"
+         "INSERT INTO kv VALUES ('key0', 'a');"
+         "CREATE TRIGGER no_more BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'no'); END");
+}
+
 struct DamageCase {
   const char* name;
   void (*damage)(const std::string& path);
@@ -263,10 +299,81 @@ TEST_P(KeyValueStoreDamage, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
 INSTANTIATE_TEST_SUITE_P(Files, KeyValueStoreDamage,
                          testing::Values(DamageCase{"Garbage", writeGarbage},
                                          DamageCase{"DamagedPages", damagePages},
-                                         DamageCase{"ForeignSchema", writeForeignSchema}),
+                                         DamageCase{"ForeignSchema", writeForeignSchema},
+                                         DamageCase{"WriteVersion", changeHeaderByte<18, 3>},
+                                         DamageCase{"ReadVersion", changeHeaderByte<19, 3>},
+                                         DamageCase{"SchemaFormat", changeHeaderByte<47, 9>},
+                                         DamageCase{"ExtraNotNullColumn", writeExtraNotNullColumn},
+                                         DamageCase{"AbortingTrigger", writeAbortingTrigger}),
                          [](const testing::TestParamInfo<DamageCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// Things in the store's place that SQLite must never be pointed at (a FIFO would block the
+// start for good): memory only, the file left as it is, and the problem reported once.
+struct NotAFileCase {
+  const char* name;
+  std::function<std::string(const fs::path& dir)> make;
+};
+
+class KeyValueStoreNotAFile : public KeyValueStoreTest,
+                              public testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(KeyValueStoreNotAFile, RunsInMemoryAndSaysSoOnce) {
+  const std::string target = GetParam().make(dir);
+  std::vector<std::string> reports;
+  KeyValueStore::setProblemHandler([&](const std::string& where, const std::string& reason) {
+    reports.push_back(where + ": " + reason);
+  });
+  {
+    KeyValueStore store(target);
+    EXPECT_FALSE(store.isPersistent());
+    store.setIntegerForKey("k", 3);
+    EXPECT_EQ(store.getIntegerForKey("k"), 3);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.flush());
+    EXPECT_NE(store.getProblem(), "");
+  }
+  KeyValueStore::setProblemHandler(nullptr);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find(target), std::string::npos);
+  EXPECT_FALSE(fs::exists(target + ".corrupt-1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, KeyValueStoreNotAFile,
+    testing::Values(NotAFileCase{"Fifo",
+                                 [](const fs::path& dir) {
+                                   std::string p = (dir / "store.sqlite").string();
+                                   EXPECT_EQ(::mkfifo(p.c_str(), 0600), 0);
+                                   return p;
+                                 }},
+                    NotAFileCase{"Folder",
+                                 [](const fs::path& dir) {
+                                   fs::create_directory(dir / "store.sqlite");
+                                   return (dir / "store.sqlite").string();
+                                 }},
+                    NotAFileCase{"ZeroDevice",
+                                 [](const fs::path&) { return std::string("/dev/zero"); }},
+                    NotAFileCase{"MissingFolder",
+                                 [](const fs::path& dir) {
+                                   return (dir / "no/such/dir/store.sqlite").string();
+                                 }}),
+    [](const testing::TestParamInfo<NotAFileCase>& info) { return std::string(info.param.name); });
+
+// A store that saves is never reported.
+TEST_F(KeyValueStoreTest, AWorkingStoreReportsNoProblem) {
+  int reports = 0;
+  KeyValueStore::setProblemHandler([&](const std::string&, const std::string&) { ++reports; });
+  {
+    auto store = open();
+    store->setIntegerForKey("k", 1);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(store->getProblem(), "");
+  }
+  KeyValueStore::setProblemHandler(nullptr);
+  EXPECT_EQ(reports, 0);
+}
 
 TEST_F(KeyValueStoreTest, EmptyFileIsAnEmptyStoreNotDamage) {
   writeFile(path, "");

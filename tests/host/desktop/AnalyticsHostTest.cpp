@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -120,6 +123,26 @@ TEST_F(AnalyticsHostTest, AppendsAcrossHostsAndIgnoresOtherMethods) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_STREQ(lines[0]["screen"].GetString(), "splash");
   EXPECT_STREQ(lines[1]["screen"].GetString(), "main");
+}
+
+// Something other than a file in the log's place: nothing is written and nothing waits (a FIFO
+// without a reader would block a plain open, and with it the start of the game, for good).
+TEST_F(AnalyticsHostTest, AFifoOrFolderInPlaceOfTheLogIsLeftAloneWithoutWaiting) {
+  const std::string path = host_->getFilePath();
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  bridge.callStaticVoidMethod(ANALYTICS, "setCurrentScreen", std::string("main"), std::string());
+  // A reader that comes later finds nothing queued in the FIFO.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  bridge.callStaticVoidMethod(ANALYTICS, "setCurrentScreen", std::string("map"), std::string());
+  char byte;
+  EXPECT_LE(::read(fd, &byte, 1), 0);
+  ::close(fd);
+  std::filesystem::remove(path);
+
+  std::filesystem::create_directory(path);
+  bridge.callStaticVoidMethod(ANALYTICS, "setCurrentScreen", std::string("main"), std::string());
+  EXPECT_TRUE(std::filesystem::is_directory(path));
 }
 
 }  // namespace
