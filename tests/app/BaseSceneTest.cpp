@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <vector>
 
 #include "app/BaseScene.h"
+#include "app/SaveProblemNotice.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/storage/KeyValueStore.h"
 #include "quillox/base/QXDirector.h"
 #include "tests/app/AppFixture.h"
 
@@ -130,6 +133,59 @@ TEST_F(BaseSceneTest, CleanupDetachesTheSceneButNotItsChildren) {
   EXPECT_TRUE(scene_->log.empty());
   tapDesign({360.f, 640.f});
   EXPECT_EQ(touches_, 1);
+}
+
+// A store that cannot save: the player is told once on stderr, and the banner follows the
+// player from scene to scene until it has been on screen for its time in all.
+class SaveProblemNoticeTest : public BaseSceneTest {
+ protected:
+  void TearDown() override {
+    SaveProblemNotice::reset();
+    engine::KeyValueStore::setProblemHandler(nullptr);
+    BaseSceneTest::TearDown();
+  }
+  static engine::Node* banner(engine::Scene* scene) {
+    return scene->getChildByName("SaveProblemNotice");
+  }
+};
+
+TEST_F(SaveProblemNoticeTest, AStoreThatCannotSaveIsReportedOnceAndShownUntilSeen) {
+  SaveProblemNotice::install();
+  const std::string fifo = (dir_ / "fifo.sqlite").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  testing::internal::CaptureStderr();
+  { engine::KeyValueStore first(fifo); }
+  { engine::KeyValueStore second(fifo); }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("progress cannot be saved"), said.rfind("progress cannot be saved"));
+  EXPECT_NE(said.find("progress cannot be saved"), std::string::npos) << said;
+  ASSERT_NE(banner(scene_), nullptr);
+  EXPECT_EQ(banner(scene_)->getDumpText(), "progress cannot be saved");
+
+  // Half the time on this scene, the rest on the next one, then never again.
+  step(static_cast<int>(SaveProblemNotice::SHOWN_SECONDS / 2 / kFrame));
+  auto* next = LoggingScene::create();
+  engine::Director::getInstance()->replaceScene(next);
+  step(2);
+  ASSERT_NE(banner(next), nullptr);
+  step(static_cast<int>(SaveProblemNotice::SHOWN_SECONDS / 2 / kFrame) + 2);
+  EXPECT_EQ(banner(next), nullptr);
+  auto* third = LoggingScene::create();
+  engine::Director::getInstance()->replaceScene(third);
+  step(2);
+  EXPECT_EQ(banner(third), nullptr);
+  EXPECT_FALSE(SaveProblemNotice::isPending());
+}
+
+TEST_F(SaveProblemNoticeTest, AWorkingStoreShowsNothing) {
+  SaveProblemNotice::install();
+  {
+    engine::KeyValueStore store((dir_ / "fine.sqlite").string());
+    store.setIntegerForKey("k", 1);
+    EXPECT_TRUE(store.flush());
+  }
+  step();
+  EXPECT_EQ(banner(scene_), nullptr);
 }
 
 }  // namespace
