@@ -1,9 +1,8 @@
 #include "app/SaveProblemNotice.h"
 
-#include <cstdio>
-
 #include "app/GameConstants.h"
 #include "engine/base/Create.h"
+#include "engine/base/Logger.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
@@ -36,7 +35,7 @@ void SaveProblemNotice::report(const std::string& path, const std::string& reaso
   NoticeState& s = state();
   if (!s.printed) {
     s.printed = true;
-    std::fprintf(stderr, "tessaroam: %s: %s (%s)\n", TEXT, reason.c_str(), path.c_str());
+    engine::Logger::critical("storage", std::string(TEXT) + ": " + reason + " (" + path + ")");
   }
   if (s.pending || s.shownSeconds >= SHOWN_SECONDS) return;
   s.pending = true;
