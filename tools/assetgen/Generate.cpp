@@ -79,6 +79,15 @@ bool generateAll(const GenerateOptions& options) {
     bool built = buildPuzzles(art, root, *sources, board, records);
     return writePuzzleDatabase(root, records) && built;
   });
+  std::vector<PuzzleQuality> quality;
+  step("puzzle quality", [&] {
+    for (const auto& r : records) quality.push_back({r.source.id, r.figures, 0, {}});
+    const auto problems = checkQuality(quality);
+    for (const auto& q : quality)
+      progress("quality %s: %s", q.id.c_str(), describeQuality(q).c_str());
+    for (const auto& p : problems) failure("puzzle %s", p.c_str());
+    return problems.empty();
+  });
 
   const worldmap::Island island(map);
   step("world map decoration", [&] {
@@ -110,9 +119,10 @@ bool generateAll(const GenerateOptions& options) {
 #endif
   if (!options.contactSheet.empty()) {
     std::vector<SheetPuzzle> sheetPuzzles;
-    for (const auto& r : records) {
-      sheetPuzzles.push_back(
-          {r.source.id, r.source.rows, r.source.columns, r.source.x, r.source.y, r.tileGroups});
+    for (size_t i = 0; i < records.size(); ++i) {
+      const auto& r = records[i];
+      sheetPuzzles.push_back({r.source.id, r.source.rows, r.source.columns, r.source.x, r.source.y,
+                              r.tileGroups, i < quality.size() ? describeQuality(quality[i]) : ""});
     }
     step("contact sheet",
          [&] { return writeContactSheet(root, options.contactSheet, sheetPuzzles); });

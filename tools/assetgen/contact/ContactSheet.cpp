@@ -130,7 +130,8 @@ bool writeContactSheet(const std::filesystem::path& root, const std::filesystem:
   for (const auto& p : puzzles) {
     if (auto picture = assemble(root, p)) {
       sections["content/puzzle (tiles reassembled, groups tinted)"].push_back(
-          {p.id + " " + std::to_string(p.rows) + "x" + std::to_string(p.columns),
+          {p.id + " " + std::to_string(p.rows) + "x" + std::to_string(p.columns) +
+               (p.figures.empty() ? "" : " " + p.figures),
            std::move(*picture)});
     }
   }

@@ -14,6 +14,7 @@ struct SheetPuzzle {
   int x = 0;        // marker place on the world map (origin lower left)
   int y = 0;
   std::vector<std::vector<int>> tileGroups;
+  std::string figures;  // the quality figures, written under the picture
 };
 
 // One PNG showing every image of the resource tree, labelled with its path, grouped by

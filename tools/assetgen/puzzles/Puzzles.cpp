@@ -37,11 +37,12 @@ draw::Canvas flattened(const draw::Canvas& src) {
 
 bool buildOne(const std::filesystem::path& artRoot, const std::filesystem::path& root,
               const PuzzleSource& p, const BoardSize& board, PuzzleRecord& record) {
-  auto picture = renderPuzzlePicture(artRoot, p, board);
-  if (!picture) {
+  auto painted = paintPuzzlePicture(artRoot, p, board);
+  if (!painted) {
     failure("puzzle %s: cannot make its picture", p.id.c_str());
     return false;
   }
+  const draw::Canvas picture = flattened(*painted);
   const std::filesystem::path folder = root / "content/puzzle" / p.id;
   std::set<std::filesystem::path> written;
   bool ok = true;
@@ -54,14 +55,14 @@ bool buildOne(const std::filesystem::path& artRoot, const std::filesystem::path&
   tiles.reserve(size_t(p.rows * p.columns));
   for (int n = 1; n <= p.rows * p.columns; ++n) {
     const int x = (n - 1) % p.rows, y = (n - 1) / p.rows;
-    tiles.push_back(picture->crop(x * cw, y * ch, cw, ch).pixels());
+    tiles.push_back(picture.crop(x * cw, y * ch, cw, ch).pixels());
     save(tiles.back(), puzzleTilePath(root, p.id, n));
   }
   // The thumbnails show the middle square of the picture: the game stretches them onto square
   // frames, and a crop keeps the picture's proportions.
   const int side = std::min(board.width, board.height);
   draw::Canvas square =
-      picture->crop((board.width - side) / 2, (board.height - side) / 2, side, side);
+      picture.crop((board.width - side) / 2, (board.height - side) / 2, side, side);
   save(square.resized(kThumbSize, kThumbSize).pixels(), puzzleThumbPath(root, p.id, "thumb"));
   save(square.resized(kWorldMapThumbSize, kWorldMapThumbSize).pixels(),
        puzzleThumbPath(root, p.id, "world_map"));
@@ -72,6 +73,7 @@ bool buildOne(const std::filesystem::path& artRoot, const std::filesystem::path&
   }
   record.source = p;
   record.tileGroups = computeTileGroups(tiles);
+  record.figures = measurePicture(painted->pixels(), picture.pixels(), tiles);
   return ok;
 }
 
@@ -91,18 +93,24 @@ std::filesystem::path puzzleTilePath(const std::filesystem::path& root, const st
 
 std::optional<draw::Canvas> renderPuzzlePicture(const std::filesystem::path& artRoot,
                                                 const PuzzleSource& p, const BoardSize& board) {
+  auto painted = paintPuzzlePicture(artRoot, p, board);
+  if (!painted) return std::nullopt;
+  return flattened(*painted);
+}
+
+std::optional<draw::Canvas> paintPuzzlePicture(const std::filesystem::path& artRoot,
+                                               const PuzzleSource& p, const BoardSize& board) {
   if (!p.picture.file.empty()) {
     auto image = draw::Canvas::loadPng(artRoot / p.picture.file);
     if (!image) return std::nullopt;
-    return flattened(cover(*image, board.width, board.height));
+    return cover(*image, board.width, board.height);
   }
   scenes::SceneParams params;
   params.seed = p.picture.seed;
   if (!scenes::parseTimeOfDay(p.picture.time, params.time)) return std::nullopt;
   draw::Canvas scene(scenes::kSceneWidth, scenes::kSceneHeight);
-  scene.clear(draw::Rgba{1, 1, 1, 1});
   if (!scenes::drawScene(p.picture.scene, scene, params)) return std::nullopt;
-  return flattened(cover(scene, board.width, board.height));
+  return cover(scene, board.width, board.height);
 }
 
 bool buildPuzzles(const std::filesystem::path& artRoot, const std::filesystem::path& root,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/assetgen/draw/Canvas.h"
+#include "tools/assetgen/puzzles/PuzzleQuality.h"
 #include "tools/assetgen/puzzles/PuzzleSource.h"
 
 namespace assetgen {
@@ -18,10 +19,14 @@ inline constexpr int kWorldMapThumbSize = 120;
 struct PuzzleRecord {
   PuzzleSource source;
   std::vector<std::vector<int>> tileGroups;
+  PictureFigures figures;  // measured on the picture and the tiles as they were cut
 };
 
 // The puzzle's full picture at board size: a drawn scene or an imported file, scaled to cover
-// the board and centred.
+// the board and centred, on a transparent canvas (what the drawing left uncovered stays clear).
+std::optional<draw::Canvas> paintPuzzlePicture(const std::filesystem::path& artRoot,
+                                               const PuzzleSource& puzzle, const BoardSize& board);
+// The same picture as it ships: opaque, flattened onto white.
 std::optional<draw::Canvas> renderPuzzlePicture(const std::filesystem::path& artRoot,
                                                 const PuzzleSource& puzzle, const BoardSize& board);
 

@@ -67,12 +67,46 @@ double nearestMarker(const std::vector<Point>& markers, double x, double y) {
   return d;
 }
 
+// Where the lake lies (map points): off the mountains in the middle and as far as it can be from
+// the trail, which joins the markers in list order, so the path never runs into the water.
+Point lakePlace(const Island& island, const std::vector<Point>& markers) {
+  std::vector<Point> trail;
+  for (size_t i = 0; i < markers.size(); ++i) {
+    trail.push_back(markers[i]);
+    if (i + 1 == markers.size()) break;
+    const Point& a = markers[i];
+    const Point& b = markers[i + 1];
+    if (std::hypot(b.x - a.x, b.y - a.y) > kTrailLink) continue;
+    for (int k = 1; k < 8; ++k)
+      trail.push_back({a.x + (b.x - a.x) * k / 8, a.y + (b.y - a.y) * k / 8});
+  }
+  Point best{island.centerX() - 250, island.centerY() + 40};
+  double bestClearance = -1;
+  for (double y = island.centerY() - 600; y <= island.centerY() + 600; y += 8) {
+    for (double x = island.centerX() - 600; x <= island.centerX() + 600; x += 8) {
+      const double fromCentre = std::hypot(x - island.centerX(), y - island.centerY());
+      if (fromCentre < 240 || island.inland(x, y) < 170) continue;
+      // The lake is an ellipse twice as wide as tall: measure clearance in its own shape.
+      double clearance = 1e9;
+      for (const auto& t : trail) {
+        clearance = std::min(clearance, std::hypot((t.x - x) / 1.5, t.y - y));
+      }
+      if (clearance > bestClearance + 1e-9) {
+        bestClearance = clearance;
+        best = {x, y};
+      }
+    }
+  }
+  return best;
+}
+
 void drawIsland(Canvas& canvas, const Island& island, const std::vector<PuzzleSource>& puzzles) {
   cairo_t* cr = canvas.cr();
   const ToPicture to{double(island.map().height)};
   Random rng(7);
   std::vector<Point> markers;
   for (const auto& pz : puzzles) markers.push_back({double(pz.x), double(pz.y)});
+  const Point lakeAt = lakePlace(island, markers);
 
   // Shallow water and surf around the coast.
   draw::smoothClosedPath(cr, ring(island, 70, to, 180));
@@ -129,10 +163,14 @@ void drawIsland(Canvas& canvas, const Island& island, const std::vector<PuzzleSo
     const Rgba colors[] = {p::kWhite, p::kYellow, p::kPink};
     fill(cr, colors[size_t(i) % 3]);
   }
-  // A lake with a little river to the west coast.
-  Point lake = to(island.centerX() - 250, island.centerY() + 40);
+  // A lake with a little river...
+  Point lake = to(lakeAt);
   cairo_move_to(cr, lake.x, lake.y);
-  Point mouth = to(island.centerX() - island.coastRadius(kPi) + 10, island.centerY() - 20);
+  // ...running out to the nearest coast.
+  const double outward = std::atan2(lakeAt.y - island.centerY(), lakeAt.x - island.centerX());
+  const double mouthR = island.coastRadius(outward) - 10;
+  Point mouth = to(island.centerX() + mouthR * std::cos(outward),
+                   island.centerY() + mouthR * std::sin(outward));
   cairo_curve_to(cr, lake.x - 30, lake.y + 30, mouth.x + 40, mouth.y - 30, mouth.x, mouth.y);
   draw::stroke(cr, p::kSeaLight, 9);
   draw::ellipsePath(cr, lake.x, lake.y, 46, 30);
@@ -153,7 +191,7 @@ void drawIsland(Canvas& canvas, const Island& island, const std::vector<PuzzleSo
     double r = f * island.coastRadius(a);
     double x = island.centerX() + r * std::cos(a), y = island.centerY() + r * std::sin(a);
     if (nearestMarker(markers, x, y) < (f < 0.3 ? 110 : 80)) continue;
-    if (std::hypot(x - (island.centerX() - 250), y - (island.centerY() + 40)) < 120) continue;
+    if (std::hypot(x - lakeAt.x, y - lakeAt.y) < 120) continue;
     // Mountains rise in the middle of the island, inside the trail's last loop.
     bool central = f < 0.3;
     if (central && mountains.size() < 7) {
@@ -234,9 +272,9 @@ void drawIsland(Canvas& canvas, const Island& island, const std::vector<PuzzleSo
 
   // A village beside the lake.
   for (int i = 0; i < 5; ++i) {
-    Point c = to(island.centerX() - 330 + (i % 3) * 34, island.centerY() - 110 + (i / 3) * 30);
-    if (nearestMarker(markers, island.centerX() - 330 + (i % 3) * 34,
-                      island.centerY() - 110 + (i / 3) * 30) < 70) {
+    const double hx = lakeAt.x - 80 + (i % 3) * 34, hy = lakeAt.y + 100 + (i / 3) * 30;
+    Point c = to(hx, hy);
+    if (nearestMarker(markers, hx, hy) < 70 || island.inland(hx, hy) < 40) {
       continue;
     }
     scenes::HouseStyle s{i % 2 ? p::kCream : Rgba::hex(0xffd6a5), i % 3 ? p::kRoof : p::kBlueDark};

@@ -33,18 +33,26 @@ void fillRect(cairo_t* cr, double x, double y, double w, double h, const Rgba& c
   fill(cr, c);
 }
 
-void flatSky(cairo_t* cr, double w, double h, const Rgba& c) { fillRect(cr, 0, 0, w, h, c); }
-
-void gradientSky(cairo_t* cr, double w, double y0, double y1, const Sky& sky) {
+void gradientSky(cairo_t* cr, uint64_t seed, double w, double y0, double y1, const Sky& sky) {
   cairo_rectangle(cr, 0, 0, w, y1);
   draw::fillVertical(cr, y0, y1, sky.top, sky.bottom);
+  Random rng(seed * 29 + 3);
+  skyVeils(cr, rng, 0, 0, w, y1 * 0.95, std::max(1, int(w * y1 / 1500)), sky.bottom.lighter(0.45));
 }
+
+namespace {
+
+// A stable number from where a stamp stands, to pick its form.
+uint64_t placeSeed(double a, double b, double c) {
+  return uint64_t(std::llround(std::abs(a * 7919 + b * 104729 + c * 1299709)));
+}
+
+}  // namespace
 
 void sun(cairo_t* cr, double cx, double cy, double r, const Rgba& c, bool halo) {
   if (halo) {
-    draw::circlePath(cr, cx, cy, r * 2.2);
-    draw::fillPattern(cr, draw::radialGradient(cx, cy, r, r * 2.2,
-                                               {{0, c.withAlpha(0.45)}, {1, c.withAlpha(0)}}));
+    sunMotif(cr, placeSeed(cx, cy, r), cx, cy, r, c);
+    return;
   }
   draw::circlePath(cr, cx, cy, r);
   fill(cr, c);
@@ -77,11 +85,7 @@ void stars(cairo_t* cr, Random& rng, double x, double y, double w, double h, int
 }
 
 void cloud(cairo_t* cr, double x, double baseY, double w, const Rgba& c, const Rgba& shade) {
-  const double h = w * 0.45;
-  draw::cloudPath(cr, x, baseY, w, h);
-  fill(cr, shade);
-  draw::cloudPath(cr, x + w * 0.02, baseY - h * 0.09, w * 0.96, h * 0.95);
-  fill(cr, c);
+  cloudMotif(cr, placeSeed(x, baseY, w), x, baseY, w, c, shade);
 }
 
 void bird(cairo_t* cr, double x, double y, double size, const Rgba& c) {

@@ -8,6 +8,7 @@
 #include "tools/assetgen/draw/Color.h"
 #include "tools/assetgen/draw/Random.h"
 #include "tools/assetgen/draw/Shapes.h"
+#include "tools/assetgen/puzzles/scenes/Textures.h"
 
 // Building blocks of the puzzle pictures: flat, rounded, softly shaded shapes in the game's
 // palette. Coordinates are cairo's (y grows downwards). Elements that sit on the ground take
@@ -32,10 +33,12 @@ struct Sky {
 Sky skyFor(TimeOfDay t);
 
 void fillRect(cairo_t* cr, double x, double y, double w, double h, const Rgba& c);
-// A flat sky (the plain area the tile groups come from) or a gradient one.
-void flatSky(cairo_t* cr, double w, double h, const Rgba& c);
-void gradientSky(cairo_t* cr, double w, double y0, double y1, const Sky& sky);
+// A gradient sky between the sky's two colours, veiled with high cloud (see Textures.h for
+// texturedSky, the one-colour form).
+void gradientSky(cairo_t* cr, uint64_t seed, double w, double y0, double y1, const Sky& sky);
 
+// The sun, cloud and bird stamps take one of several forms picked from where they stand, so
+// scenes that place them differently never repeat one look.
 void sun(cairo_t* cr, double cx, double cy, double r, const Rgba& c, bool halo = true);
 void moon(cairo_t* cr, double cx, double cy, double r, const Rgba& c, const Rgba& sky);
 void stars(cairo_t* cr, Random& rng, double x, double y, double w, double h, int count,

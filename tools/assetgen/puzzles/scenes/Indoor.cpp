@@ -51,8 +51,7 @@ void wallpaperStripes(cairo_t* cr, double h, const Rgba& a, const Rgba& b, doubl
 void drawFruitBowl(Canvas& canvas, const SceneParams& params) {
   cairo_t* cr = canvas.cr();
   Random rng(params.seed);
-  // Plain wall: the interchangeable area of this picture.
-  fillRect(cr, 0, 0, W, 380, Rgba::hex(0xb8e0d2));
+  wallpaper(cr, params.seed, 0, 0, W, 380, Rgba::hex(0xb8e0d2));
   window(cr, 270, 50, 160, 170, p::kSkyDay, p::kWhite);
   cloud(cr, 290, 140, 70, p::kWhite, p::kCloudShade);
   // Table with a checked cloth.
@@ -190,7 +189,7 @@ void drawTeaTime(Canvas& canvas, const SceneParams& params) {
 void drawFlowerVase(Canvas& canvas, const SceneParams& params) {
   cairo_t* cr = canvas.cr();
   Random rng(params.seed);
-  fillRect(cr, 0, 0, W, 430, Rgba::hex(0xfff1c9));
+  wallpaper(cr, params.seed + 1, 0, 0, W, 430, Rgba::hex(0xf6e2b0));
   // Picture frame on the wall.
   draw::roundedRectPath(cr, 300, 60, 140, 110, 6);
   fill(cr, p::kWood);
@@ -198,7 +197,7 @@ void drawFlowerVase(Canvas& canvas, const SceneParams& params) {
   mountain(cr, 370, 158, 110, 70, p::kGrassDark, p::kForest, Rgba{0, 0, 0, 0});
   sun(cr, 400, 92, 10, p::kSun, false);
   // Sill / table.
-  fillRect(cr, 0, 430, W, H - 430, Rgba::hex(0xc98b5e));
+  plankWall(cr, params.seed, 0, 430, W, H - 430, Rgba::hex(0xc98b5e), false);
   fillRect(cr, 0, 430, W, 16, Rgba::hex(0xdba27a));
   // Books.
   const Rgba books[] = {p::kBlue, p::kRed, p::kGreen};
@@ -319,7 +318,7 @@ void drawCatWindow(Canvas& canvas, const SceneParams& params) {
 void drawCupcakes(Canvas& canvas, const SceneParams& params) {
   cairo_t* cr = canvas.cr();
   Random rng(params.seed);
-  fillRect(cr, 0, 0, W, 360, Rgba::hex(0xfff0f5));
+  wallpaper(cr, params.seed + 2, 0, 0, W, 360, Rgba::hex(0xfbd9e6));
   // Bunting across the wall.
   cairo_move_to(cr, 0, 40);
   cairo_curve_to(cr, 160, 100, 320, 100, W, 40);
@@ -331,7 +330,7 @@ void drawCupcakes(Canvas& canvas, const SceneParams& params) {
     fill(cr, flags[size_t(i) % 5]);
   }
   // Counter.
-  fillRect(cr, 0, 360, W, H - 360, Rgba::hex(0xf7c6d9));
+  plankWall(cr, params.seed, 0, 360, W, H - 360, Rgba::hex(0xe7a9c0), false);
   fillRect(cr, 0, 360, W, 14, p::kWhite);
   auto cupcake = [&](double x, double base, double s, const Rgba& frosting, const Rgba& liner) {
     draw::polygonPath(cr, {{x - s * 0.4, base - s * 0.5},

@@ -15,7 +15,7 @@ void drawCityNight(Canvas& canvas, const SceneParams& params) {
   cairo_t* cr = canvas.cr();
   Random rng(params.seed);
   const Sky sky = skyFor(TimeOfDay::Night);
-  gradientSky(cr, W, 0, 380, sky);
+  gradientSky(cr, params.seed, W, 0, 380, sky);
   stars(cr, rng, 0, 0, W, 220, 50, p::kMoon);
   moon(cr, 90, 90, 32, p::kMoon, sky.top.mix(sky.bottom, 0.25));
   // Two rows of buildings: far ones hazy, near ones bright with lit windows.
@@ -25,6 +25,7 @@ void drawCityNight(Canvas& canvas, const SceneParams& params) {
     double h = 120 + std::fmod(x * 13.0, 90);
     fillRect(cr, x, 380 - h, 42, h, far);
   }
+  fillRect(cr, 0, 370, W, 32, far.darker(0.3));
   double x = -10;
   int i = 0;
   while (x < W) {
@@ -43,7 +44,7 @@ void drawCityNight(Canvas& canvas, const SceneParams& params) {
     x += w + 4;
   }
   // River with the lights mirrored, and a bridge.
-  fillRect(cr, 0, 400, W, 120, Rgba::hex(0x1d2a66));
+  texturedWater(cr, params.seed, 0, 400, W, 120, Rgba::hex(0x1d2a66), true);
   for (int k = 0; k < 40; ++k) {
     double rx = rng.range(0, W), ry = rng.range(410, 510);
     fillRect(cr, rx, ry, rng.range(8, 20), 3, p::kYellow.withAlpha(0.5));
@@ -176,7 +177,7 @@ void drawOwlNight(Canvas& canvas, const SceneParams& params) {
   cairo_t* cr = canvas.cr();
   Random rng(params.seed);
   const Sky sky = skyFor(TimeOfDay::Night);
-  fillRect(cr, 0, 0, W, H, sky.bottom);
+  texturedSky(cr, params.seed, W, H, sky.bottom);
   stars(cr, rng, 0, 0, W, 300, 50, p::kMoon);
   // A big full moon behind the owl.
   draw::circlePath(cr, 260, 230, 200);

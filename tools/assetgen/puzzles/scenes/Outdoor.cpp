@@ -53,7 +53,7 @@ void drawHarbour(Canvas& canvas, const SceneParams& params) {
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
   const double horizon = 330;
-  flatSky(cr, W, horizon, sky.bottom);
+  texturedSky(cr, params.seed, W, horizon, sky.bottom);
   skyLights(cr, rng, sky, params.time, 390, 80, 34, 200);
   cloud(cr, 30, 150, 120, sky.cloud, sky.cloudShade);
   gulls(cr, params.time, 250, 120, 10, p::kInkSoft);
@@ -72,7 +72,8 @@ void drawHarbour(Canvas& canvas, const SceneParams& params) {
   fillRect(cr, 0, horizon + 2, W, 4, p::kRockDark);
   // Harbour water: plain at the far side, rippled and busy near us.
   const Rgba sea = params.time == TimeOfDay::Night ? Rgba::hex(0x1d3f8a) : p::kSeaLight;
-  fillRect(cr, 0, horizon + 6, W, H - horizon, sea);
+  texturedWater(cr, params.seed, 0, horizon + 6, W, H - horizon, sea,
+                params.time == TimeOfDay::Night);
   ripples(cr, rng, 0, 440, W, 150, 40, sea.lighter(0.3));
   sailboat(cr, 120, 470, 90, p::kRed, p::kWhite, p::kCream);
   sailboat(cr, 360, 545, 110, p::kBlueDark, p::kYellow, p::kWhite);
@@ -90,11 +91,11 @@ void drawLighthouse(Canvas& canvas, const SceneParams& params) {
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
   const double horizon = 360;
-  flatSky(cr, W, horizon, sky.bottom);
+  texturedSky(cr, params.seed, W, horizon, sky.bottom);
   skyLights(cr, rng, sky, params.time, 90, 90, 30, 300);
   cloud(cr, 300, 250, 110, sky.cloud, sky.cloudShade);
   const Rgba sea = params.time == TimeOfDay::Night ? Rgba::hex(0x1d3f8a) : p::kSea;
-  fillRect(cr, 0, horizon, W, H - horizon, sea);
+  texturedWater(cr, params.seed, 0, horizon, W, H - horizon, sea, params.time == TimeOfDay::Night);
   ripples(cr, rng, 0, 470, 260, 120, 26, sea.lighter(0.3));
   // Cliff on the right.
   std::vector<Point> cliff = {{230, H},   {250, 470},    {280, 420}, {300, 330},
@@ -162,7 +163,7 @@ void drawMountainLake(Canvas& canvas, const SceneParams& params) {
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
   const double shore = 330;
-  gradientSky(cr, W, 0, shore, sky);
+  gradientSky(cr, params.seed, W, 0, shore, sky);
   skyLights(cr, rng, sky, params.time, 370, 70, 28, 200);
   cloud(cr, 60, 110, 100, sky.cloud, sky.cloudShade);
   const Rgba rock = p::kRock.mix(sky.haze, 0.25), shade = p::kRockDark.mix(sky.haze, 0.2);
@@ -181,9 +182,9 @@ void drawMountainLake(Canvas& canvas, const SceneParams& params) {
   };
   forest(cr);
   const Rgba lake = params.time == TimeOfDay::Night ? Rgba::hex(0x223b80) : Rgba::hex(0x4db6e8);
-  fillRect(cr, 0, shore, W, 170, lake);
+  texturedWater(cr, params.seed, 0, shore, W, 190, lake, params.time == TimeOfDay::Night);
   cairo_save(cr);
-  cairo_rectangle(cr, 0, shore, W, 170);
+  cairo_rectangle(cr, 0, shore, W, 190);
   cairo_clip(cr);
   cairo_push_group(cr);
   cairo_translate(cr, 0, 2 * shore + 8);
@@ -206,7 +207,7 @@ void drawSnowVillage(Canvas& canvas, const SceneParams& params) {
   cairo_t* cr = canvas.cr();
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
-  flatSky(cr, W, 320, sky.bottom);
+  texturedSky(cr, params.seed, W, 320, sky.bottom);
   skyLights(cr, rng, sky, params.time, 100, 80, 30, 260);
   if (params.time == TimeOfDay::Day) cloud(cr, 290, 130, 120, sky.cloud, sky.cloudShade);
   mountain(cr, 380, 300, 300, 180, p::kIce.darker(0.1), p::kIce.darker(0.2), p::kSnow);
@@ -246,7 +247,7 @@ void drawFarm(Canvas& canvas, const SceneParams& params) {
   cairo_t* cr = canvas.cr();
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
-  flatSky(cr, W, 300, sky.bottom);
+  texturedSky(cr, params.seed, W, 300, sky.bottom);
   skyLights(cr, rng, sky, params.time, 80, 75, 32, 240);
   cloud(cr, 250, 110, 130, sky.cloud, sky.cloudShade);
   hills(cr, rng, W, 270, 40, 2, p::kGrassDark.mix(sky.haze, 0.3), H);
@@ -308,7 +309,7 @@ void drawBalloons(Canvas& canvas, const SceneParams& params) {
   cairo_t* cr = canvas.cr();
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
-  flatSky(cr, W, H, sky.bottom);
+  texturedSky(cr, params.seed, W, H, sky.bottom);
   if (params.time == TimeOfDay::Dusk) sun(cr, 240, 430, 50, Rgba::hex(0xffc36b));
   cloud(cr, 20, 90, 110, sky.cloud, sky.cloudShade);
   cloud(cr, 330, 300, 100, sky.cloud, sky.cloudShade);
@@ -330,11 +331,11 @@ void drawBeach(Canvas& canvas, const SceneParams& params) {
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
   const double horizon = 250;
-  flatSky(cr, W, horizon, sky.bottom);
+  texturedSky(cr, params.seed, W, horizon, sky.bottom);
   skyLights(cr, rng, sky, params.time, 360, 80, 34, 200);
   cloud(cr, 40, 120, 120, sky.cloud, sky.cloudShade);
   const Rgba sea = params.time == TimeOfDay::Dusk ? Rgba::hex(0x3aa0d8) : p::kShallow;
-  fillRect(cr, 0, horizon, W, 150, sea);
+  texturedWater(cr, params.seed, 0, horizon, W, 150, sea);
   fillRect(cr, 0, horizon, W, 40, sea.darker(0.12));
   // Island on the horizon.
   draw::ellipsePath(cr, 110, horizon, 70, 14);
@@ -402,7 +403,7 @@ void drawCastle(Canvas& canvas, const SceneParams& params) {
   cairo_t* cr = canvas.cr();
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
-  gradientSky(cr, W, 0, 380, sky);
+  gradientSky(cr, params.seed, W, 0, 380, sky);
   skyLights(cr, rng, sky, params.time, 80, 90, 30, 300);
   cloud(cr, 300, 90, 120, sky.cloud, sky.cloudShade);
   hills(cr, rng, W, 370, 60, 2, p::kGrassDark.mix(sky.haze, 0.3), H);
@@ -458,10 +459,11 @@ void drawTulipWindmill(Canvas& canvas, const SceneParams& params) {
   cairo_t* cr = canvas.cr();
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
-  flatSky(cr, W, 300, sky.bottom);
+  texturedSky(cr, params.seed, W, 300, sky.bottom);
   skyLights(cr, rng, sky, params.time, 400, 70, 28, 240);
   cloud(cr, 40, 100, 110, sky.cloud, sky.cloudShade);
   fillRect(cr, 0, 280, W, 40, p::kGrassDark.mix(sky.haze, 0.4));
+  texturedGround(cr, params.seed, 0, 318, W, H - 318, p::kGrass);
   // Windmill.
   const double mx = 150, my = 300;
   cairo_new_path(cr);
@@ -527,7 +529,7 @@ void drawTrainBridge(Canvas& canvas, const SceneParams& params) {
   cairo_t* cr = canvas.cr();
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
-  gradientSky(cr, W, 0, 300, sky);
+  gradientSky(cr, params.seed, W, 0, 335, sky);
   skyLights(cr, rng, sky, params.time, 380, 70, 26, 200);
   mountain(cr, 100, 300, 300, 200, p::kRock.mix(sky.haze, 0.3), p::kRockDark.mix(sky.haze, 0.3),
            p::kSnow);
@@ -541,6 +543,11 @@ void drawTrainBridge(Canvas& canvas, const SceneParams& params) {
   fill(cr, p::kGrassDark);
   draw::polygonPath(cr, {{150, 360}, {330, 360}, {290, H}, {190, H}});
   fill(cr, p::kSeaLight);
+  cairo_save(cr);
+  draw::polygonPath(cr, {{150, 360}, {330, 360}, {290, H}, {190, H}});
+  cairo_clip(cr);
+  texturedWater(cr, params.seed, 150, 356, 180, H - 356, p::kSeaLight);
+  cairo_restore(cr);
   ripples(cr, rng, 190, 420, 100, 170, 14, p::kFoam);
   // Arch bridge.
   const Rgba stone = Rgba::hex(0xc9b8a6);
@@ -587,10 +594,16 @@ void drawDesert(Canvas& canvas, const SceneParams& params) {
   cairo_t* cr = canvas.cr();
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
-  flatSky(cr, W, 320, params.time == TimeOfDay::Day ? Rgba::hex(0xa8e1ff) : sky.bottom);
+  texturedSky(cr, params.seed, W, 345,
+              params.time == TimeOfDay::Day ? Rgba::hex(0xa8e1ff) : sky.bottom);
   skyLights(cr, rng, sky, params.time, 120, 100, 40, 260);
   const Rgba dunes[] = {Rgba::hex(0xf6cf8a), Rgba::hex(0xf2b866), Rgba::hex(0xe9a24f)};
-  for (int i = 0; i < 3; ++i) hills(cr, rng, W, 330 + i * 80, 60, 2, dunes[i], H);
+  for (int i = 0; i < 3; ++i) {
+    hills(cr, rng, W, 330 + i * 80, 60, 2, dunes[i], H);
+    // Wind ripples on each dune, the nearer the larger.
+    ripples(cr, rng, 0, 350 + i * 80, W, 70, 26 + i * 8, dunes[i].darker(0.14));
+    ripples(cr, rng, 0, 350 + i * 80, W, 70, 14, dunes[i].lighter(0.25));
+  }
   // Oasis.
   draw::ellipsePath(cr, 340, 400, 80, 16);
   fill(cr, p::kShallow);
@@ -621,7 +634,7 @@ void drawCamping(Canvas& canvas, const SceneParams& params) {
   cairo_t* cr = canvas.cr();
   Random rng(params.seed);
   const Sky sky = skyFor(TimeOfDay::Night);
-  gradientSky(cr, W, 0, 360, sky);
+  gradientSky(cr, params.seed, W, 0, 360, sky);
   stars(cr, rng, 0, 0, W, 300, 70, p::kMoon);
   moon(cr, 380, 90, 30, p::kMoon, sky.top.mix(sky.bottom, 0.25));
   hills(cr, rng, W, 320, 50, 3, Rgba::hex(0x2d3a6e), H);
@@ -633,7 +646,7 @@ void drawCamping(Canvas& canvas, const SceneParams& params) {
   for (int i = 0; i < 6; ++i) {
     fillRect(cr, 360 - i * 4, 370 + i * 9, 40 + i * 8, 3, p::kMoon.withAlpha(0.5));
   }
-  fillRect(cr, 0, 430, W, H - 430, Rgba::hex(0x3b7a57));
+  texturedGround(cr, params.seed, 0, 430, W, H - 430, Rgba::hex(0x3b7a57));
   grassTufts(cr, rng, 0, 450, W, 150, 30, Rgba::hex(0x2e6347));
   // Tent.
   const double tx = 140, ty = 520;
@@ -687,13 +700,13 @@ void drawGarden(Canvas& canvas, const SceneParams& params) {
   cairo_t* cr = canvas.cr();
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
-  flatSky(cr, W, 280, sky.bottom);
+  texturedSky(cr, params.seed, W, 300, sky.bottom);
   skyLights(cr, rng, sky, params.time, 390, 70, 30, 200);
   cloud(cr, 60, 110, 120, sky.cloud, sky.cloudShade);
   roundTree(cr, 70, 300, 200, p::kGrass, p::kGrassDark, p::kWood);
   house(cr, 260, 300, 150, 150,
         HouseStyle{Rgba::hex(0xffd6a5), p::kRoof, litWindow(params.time), p::kBlueDark, true, 2});
-  fillRect(cr, 0, 290, W, H - 290, p::kGrass);
+  texturedGround(cr, params.seed, 0, 290, W, H - 290, p::kGrass);
   fence(cr, -10, W + 10, 330, 50, p::kWhite);
   // Flower beds.
   const Rgba beds[] = {p::kPink, p::kYellow, p::kRed, p::kPurple, p::kOrange, p::kWhite};
@@ -723,7 +736,7 @@ void drawFoxForest(Canvas& canvas, const SceneParams& params) {
   cairo_t* cr = canvas.cr();
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
-  gradientSky(cr, W, 0, 320, sky);
+  gradientSky(cr, params.seed, W, 0, 320, sky);
   skyLights(cr, rng, sky, params.time, 240, 90, 34, 200);
   hills(cr, rng, W, 300, 40, 3, Rgba::hex(0xd98c5f).mix(sky.haze, 0.4), H);
   const Rgba autumn[] = {Rgba::hex(0xf4a259), Rgba::hex(0xe76f51), Rgba::hex(0xf6bd60),
@@ -733,7 +746,7 @@ void drawFoxForest(Canvas& canvas, const SceneParams& params) {
     Rgba leaf = autumn[size_t(i) % 4];
     roundTree(cr, x, 360, 170 + rng.range(-20, 20), leaf, leaf.darker(0.15), p::kWoodDark);
   }
-  fillRect(cr, 0, 350, W, H - 350, Rgba::hex(0x9bbf5a));
+  texturedGround(cr, params.seed, 0, 350, W, H - 350, Rgba::hex(0x9bbf5a));
   // Path through the forest floor.
   cairo_new_path(cr);
   cairo_move_to(cr, 200, 350);

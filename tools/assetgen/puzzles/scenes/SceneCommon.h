@@ -13,8 +13,7 @@ inline constexpr double H = kSceneHeight;
 // Two gulls in the sky by day and at dusk (they sleep at night).
 inline void gulls(cairo_t* cr, TimeOfDay time, double x, double y, double size, const Rgba& color) {
   if (time == TimeOfDay::Night) return;
-  bird(cr, x, y, size, color);
-  bird(cr, x + size * 2.8, y + size * 1.5, size * 0.8, color);
+  flockMotif(cr, uint64_t(x * 31 + y * 17 + size), x, y, size, color);
 }
 
 }  // namespace assetgen::scenes::common

@@ -31,6 +31,19 @@ const std::vector<SceneInfo>& allScenes() {
       {"city_night", drawCityNight},
       {"space", drawSpace},
       {"owl_night", drawOwlNight},
+      {"harbour_lanterns", drawHarbourLanterns},
+      {"beacon_rocks", drawBeaconRocks},
+      {"alpine_chalet", drawAlpineChalet},
+      {"skating_pond", drawSkatingPond},
+      {"castle_gate", drawCastleGate},
+      {"whale_deep", drawWhaleDeep},
+      {"cat_rooftop", drawCatRooftop},
+      {"orchard", drawOrchard},
+      {"waterfall", drawWaterfall},
+      {"mushroom_glade", drawMushroomGlade},
+      {"pumpkin_patch", drawPumpkinPatch},
+      {"bakery", drawBakery},
+      {"lantern_river", drawLanternRiver},
   };
   return scenes;
 }

@@ -64,4 +64,19 @@ void drawCityNight(Canvas&, const SceneParams&);
 void drawSpace(Canvas&, const SceneParams&);
 void drawOwlNight(Canvas&, const SceneParams&);
 
+void drawHarbourLanterns(Canvas&, const SceneParams&);
+void drawBeaconRocks(Canvas&, const SceneParams&);
+void drawAlpineChalet(Canvas&, const SceneParams&);
+void drawSkatingPond(Canvas&, const SceneParams&);
+void drawCastleGate(Canvas&, const SceneParams&);
+void drawWhaleDeep(Canvas&, const SceneParams&);
+void drawCatRooftop(Canvas&, const SceneParams&);
+
+void drawOrchard(Canvas&, const SceneParams&);
+void drawWaterfall(Canvas&, const SceneParams&);
+void drawMushroomGlade(Canvas&, const SceneParams&);
+void drawPumpkinPatch(Canvas&, const SceneParams&);
+void drawBakery(Canvas&, const SceneParams&);
+void drawLanternRiver(Canvas&, const SceneParams&);
+
 }  // namespace assetgen::scenes

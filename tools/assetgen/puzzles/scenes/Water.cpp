@@ -78,7 +78,7 @@ void drawWhale(Canvas& canvas, const SceneParams& params) {
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
   const double horizon = 290;
-  flatSky(cr, W, horizon, sky.bottom);
+  texturedSky(cr, params.seed, W, horizon, sky.bottom);
   if (params.time == TimeOfDay::Night) {
     stars(cr, rng, 0, 0, W, 240, 40, p::kMoon);
     moon(cr, 100, 90, 28, p::kMoon, sky.bottom);
@@ -91,7 +91,7 @@ void drawWhale(Canvas& canvas, const SceneParams& params) {
   fill(cr, p::kSand);
   palmTree(cr, 405, horizon - 6, 50, -0.1, p::kGrassDark, p::kWood);
   const Rgba sea = params.time == TimeOfDay::Night ? Rgba::hex(0x1d3f8a) : p::kSea;
-  fillRect(cr, 0, horizon, W, H - horizon, sea);
+  texturedWater(cr, params.seed, 0, horizon, W, H - horizon, sea, params.time == TimeOfDay::Night);
   whale(cr, 230, 420, 220, true);
   // Foam around the whale and the rolling sea near us.
   ripples(cr, rng, 80, 425, 330, 30, 12, p::kFoam);
@@ -115,7 +115,7 @@ void drawSailboats(Canvas& canvas, const SceneParams& params) {
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
   const double horizon = 300;
-  flatSky(cr, W, horizon, sky.bottom);
+  texturedSky(cr, params.seed, W, horizon, sky.bottom);
   if (params.time == TimeOfDay::Dusk) {
     sun(cr, 240, horizon - 10, 60, Rgba::hex(0xffc36b));
   } else {
@@ -167,7 +167,8 @@ void drawPenguins(Canvas& canvas, const SceneParams& params) {
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
   const double horizon = 300;
-  flatSky(cr, W, horizon, params.time == TimeOfDay::Day ? Rgba::hex(0xc7ecff) : sky.bottom);
+  texturedSky(cr, params.seed, W, horizon,
+              params.time == TimeOfDay::Day ? Rgba::hex(0xc7ecff) : sky.bottom);
   if (params.time == TimeOfDay::Night) {
     // Aurora ribbons.
     for (int i = 0; i < 3; ++i) {
@@ -216,14 +217,14 @@ void drawDuckPond(Canvas& canvas, const SceneParams& params) {
   cairo_t* cr = canvas.cr();
   Random rng(params.seed);
   const Sky sky = skyFor(params.time);
-  flatSky(cr, W, 240, sky.bottom);
+  texturedSky(cr, params.seed, W, 265, sky.bottom);
   sun(cr, 90, 80, 30, params.time == TimeOfDay::Dusk ? Rgba::hex(0xffc36b) : p::kSun);
   cloud(cr, 280, 110, 120, sky.cloud, sky.cloudShade);
   for (int i = 0; i < 6; ++i) {
     double x = 20 + i * 90;
     roundTree(cr, x, 270, 130 + (i % 2) * 30, p::kGrass, p::kGrassDark, p::kWood);
   }
-  fillRect(cr, 0, 260, W, H - 260, p::kGrass);
+  texturedGround(cr, params.seed, 0, 260, W, H - 260, p::kGrass);
   grassTufts(cr, rng, 0, 270, W, 40, 16, p::kGrassDark);
   // The pond.
   draw::ellipsePath(cr, 240, 440, 260, 120);
