@@ -4,10 +4,19 @@
 #include <rapidjson/writer.h>
 
 #include "app/BaseScene.h"
+#include "app/GameConstants.h"
+#include "app/SceneManager.h"
 #include "data/DataEncryptionKey.h"
 #include "data/Database.h"
+#include "data/GameConfiguration.h"
 #include "data/QXSecurity.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/storage/KeyValueStore.h"
+#include "popup/ReviewHelper.h"
+#include "popup/ReviewPopup.h"
+#include "quillox/base/QXDirector.h"
+#include "quillox/plugins/QXAnalytics.h"
 #include "quillox/utils/Log.h"
 #include "quillox/utils/QXJSON.h"
 
@@ -250,4 +259,30 @@ void User::setPuzzleThumbnailZoomed(bool zoomed) {
 
 bool User::isPuzzleThumbnailZoomed() const {
   return store()->getBoolForKey(KEY_PUZZLE_THUMBNAIL_ZOOMED, false);
+}
+
+bool User::checkReview(float delay) {
+  if (!ReviewHelper::isReviewAlertEnabled()) return false;
+  engine::Scene* scene = SceneManager::getScene();
+  if (!scene) return false;
+  auto prompt = [] {
+    engine::Scene* current = SceneManager::getScene();
+    if (!current) return;
+    QXAnalytics::logEvent(ANALYTICS_EVENT_REVIEW_POPUP, {});
+    ReviewHelper::showReviewPopup([current] {
+      ReviewPopup* popup = ReviewPopup::create();
+      if (!popup) return;
+      popup->setOnGoListener([popup] {
+        ReviewHelper::setReviewWrite(true);
+        engine::PlatformServices::get().openURL(GameConfiguration::getInstance()->getStoreUrl());
+        popup->dismissWithAction(nullptr);
+      });
+      current->addChild(popup, ReviewPopup::Z_ORDER);
+    });
+  };
+  if (delay == 0.f)
+    prompt();
+  else
+    QXDirector::postDelayed(scene, prompt, delay, true);
+  return true;
 }

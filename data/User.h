@@ -73,6 +73,12 @@ class User : public engine::Ref {
   void setPuzzleThumbnailZoomed(bool zoomed);
   bool isPuzzleThumbnailZoomed() const;
 
+  // Offers the review invitation when its date rule allows (false otherwise, and when there is
+  // no scene to show it over): logs "review_popup", records the showing, and adds the review
+  // popup to the current scene, now or after delay seconds with screen touches locked
+  // meanwhile. Its "go" records the review as written, opens the store page and closes it.
+  bool checkReview(float delay);
+
   // The stored form of statuses before encryption: a compact JSON array of
   // {"puzzle_id","unlocked","unlock_cost","clear_difficulty"} objects, members in that order.
   static std::string toJSON(const std::vector<PuzzleStatus>& statuses);

@@ -10,6 +10,7 @@
 #include "map/UpdateComingSoonPopup.h"
 #include "map/WorldMap.h"
 #include "popup/BasePopup.h"
+#include "popup/ExitAlertPopup.h"
 #include "popup/PopupListener.h"
 #include "popup/PopupManager.h"
 #include "quillox/audio/QXAudioEngine.h"
@@ -165,7 +166,8 @@ bool MainScene::onBackKeyReleased() {
   // An open popup handles the key itself.
   if (PopupManager::getPopupCount() > 0) return false;
   QXAudioEngine::playEffect(SOUND_CLICK);
-  PopupManager::show(PopupType::EXIT_APP, -1);
+  if (auto* question = dynamic_cast<ExitAlertPopup*>(PopupManager::show(PopupType::EXIT_APP, -1)))
+    question->setOnExitAppListener([] { QXSystemUtils::exitApp(); });
   return true;
 }
 

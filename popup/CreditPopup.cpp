@@ -16,9 +16,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/ui/Widget.h"
-#include "popup/PopupNodeUtils.h"
 #include "popup/PopupResources.h"
 #include "quillox/audio/QXAudioEngine.h"
+#include "quillox/ui/QXNodeUtils.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ void CreditPopup::initCredit() {
 
 void CreditPopup::runEnterAction(const Callback& onFinished) {
   BasePopup::runEnterAction(FADE_DURATION, onFinished);
-  PopupNodeUtils::recursiveCascadeOpacityEnabled(this, true);
+  QXNodeUtils::recursiveCascadeOpacityEnabled(this, true);
   setOpacity(0);
   runAction(engine::Sequence::create(engine::FadeIn::create(FADE_DURATION),
                                      engine::CallFunc::create([this, onFinished] {
@@ -151,7 +151,7 @@ void CreditPopup::runEnterAction(const Callback& onFinished) {
 
 void CreditPopup::onEnterActionFinished() {
   BasePopup::onEnterActionFinished();
-  engine::ui::Widget* blocker = PopupNodeUtils::createTouchNode();
+  engine::ui::Widget* blocker = QXNodeUtils::createTouchNode();
   blocker->setClickCallback([this](engine::Ref*) {
     QXAudioEngine::playEffect(SOUND_CLICK);
     dismiss();

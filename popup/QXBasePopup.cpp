@@ -6,8 +6,8 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/ui/Layout.h"
-#include "popup/PopupNodeUtils.h"
 #include "quillox/base/QXDirector.h"
+#include "quillox/ui/QXNodeUtils.h"
 
 QXBasePopup::QXBasePopup() {
   setAnchorPoint(engine::Vec2{0.f, 0.f});
@@ -31,7 +31,7 @@ bool QXBasePopup::init() {
   touch->setSwallowTouches(true);
   touch->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
     // A popup inside a hidden layer lets the touch through to what is shown.
-    if (!PopupNodeUtils::hasVisibleParents(this)) return false;
+    if (!QXNodeUtils::hasVisibleParents(this)) return false;
     engine::RefPtr<QXBasePopup> keep(this);
     onTouch(this, t, QXTouchEventType::BEGAN);
     return true;
@@ -54,7 +54,7 @@ void QXBasePopup::initBackgroundView() {
 }
 
 void QXBasePopup::initContentView() {
-  engine::Node* view = PopupNodeUtils::createWinSizeNode(engine::Node::create());
+  engine::Node* view = QXNodeUtils::createWinSizeNode(engine::Node::create());
   addChild(view, 1);
   contentView_ = view;
 }
@@ -102,7 +102,7 @@ void QXBasePopup::runBackgroundFadeAction(const Callback& onFinished, float dura
     if (onFinished) onFinished();
     return;
   }
-  PopupNodeUtils::recursiveCascadeOpacityEnabled(backgroundView_, true);
+  QXNodeUtils::recursiveCascadeOpacityEnabled(backgroundView_, true);
   lockScreenTouchForAction();
   auto clamp = [](float opacity) {
     return static_cast<std::uint8_t>(opacity < 0.f ? 0.f : opacity > 255.f ? 255.f : opacity);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ class PopupTest : public AppTest {
   std::string resourceDir() const override { return TESSAROAM_RESOURCE_DIR; }
   void SetUp() override {
     AppTest::SetUp();
+    // A store on disk, so that a test can read back what a restart would.
+    std::filesystem::create_directories(dir_ / "data");
     makePhoneView();
     QXDirector::init();
     // As the splash: the only scene that comes without a transition.
