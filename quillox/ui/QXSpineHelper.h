@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Node;
+class SkeletonAnimation;
+class TrackEntry;
+}  // namespace engine
+
+// Plays one animation of a skeletal animation once, calls back when it completes and, if
+// asked, takes the node away afterwards.
+class QXSpineHelper {
+ public:
+  using OnCompleteListener = std::function<void(engine::Node* node)>;
+  // How long a finished node stays (hidden) before it leaves its parent.
+  static constexpr float REMOVE_DELAY = 0.1f;
+  static constexpr const char* REMOVE_SCHEDULER_KEY = "QX_SPINE_REMOVE";
+
+  // A new skeletal animation from `jsonFile` (and the atlas of the same name), anchor (0, 0) at
+  // the window centre, playing `name`; the caller adds it to the scene.
+  static engine::SkeletonAnimation* runAnimation(OnCompleteListener onComplete,
+                                                 const std::string& jsonFile,
+                                                 const std::string& name, bool removeOnComplete);
+  // Sets `name` on track 0 without looping; null (and nothing changes) for an unknown name.
+  static engine::TrackEntry* runAnimation(OnCompleteListener onComplete,
+                                          engine::SkeletonAnimation* animation,
+                                          const std::string& name, bool removeOnComplete);
+  // Clears every track and, with a name, shows that animation's first pose at once.
+  static void clearAnimation(engine::SkeletonAnimation* animation, const std::string& name);
+};
