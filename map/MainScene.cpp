@@ -5,7 +5,6 @@
 #include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/Button.h"
 #include "game/PuzzleLauncher.h"
 #include "map/UpdateComingSoonPopup.h"
 #include "map/WorldMap.h"
@@ -18,6 +17,9 @@
 #include "quillox/plugins/ConsentForm.h"
 #include "quillox/plugins/ConsentManager.h"
 #include "quillox/plugins/QXAnalytics.h"
+#include "quillox/ui/QXButton.h"
+#include "quillox/ui/QXNodeUtils.h"
+#include "quillox/ui/QXUIInfo.h"
 #include "quillox/utils/QXSystemUtils.h"
 
 using engine::Vec2;
@@ -100,8 +102,7 @@ void MainScene::initMenu() {
       title->addChild(marker, -1);
     }
 
-    auto* area = engine::ui::Widget::create();
-    area->setTouchEnabled(true);
+    engine::ui::Widget* area = QXNodeUtils::createTouchNode();
     area->setContentSize(CREDIT_AREA);
     area->setAnchorPoint({0.5f, 0.5f});
     area->setPosition(spot);
@@ -111,14 +112,14 @@ void MainScene::initMenu() {
     title->addChild(area);
   }
 
-  if (auto* setting = engine::ui::Button::create(DIR_IMAGES_MAIN + "main_btn_setting.png")) {
-    setting->setPressedActionEnabled(true);
+  const QXUIInfo settingInfo(TAG_SETTING, {0.5f, 0.5f},
+                             {win.width - SETTING_MARGIN, win.height - SETTING_MARGIN},
+                             DIR_IMAGES_MAIN + "main_btn_setting.png");
+  if (auto* setting = QXButton::create(settingInfo.file, engine::Size::ZERO)) {
     setting->setZoomScale(BUTTON_ZOOM);
-    setting->setAnchorPoint({0.5f, 0.5f});
-    setting->setPosition({win.width - SETTING_MARGIN, win.height - SETTING_MARGIN});
-    setting->setClickCallback(
-        [this](engine::Ref* sender) { onClick(static_cast<engine::Node*>(sender)); });
-    addChild(setting, 0, TAG_SETTING);
+    settingInfo.apply(setting);
+    addChild(setting);
+    setting->setOnClickListener([this](engine::Node* sender) { onClick(sender); });
     setting->setVisible(false);
   }
 

@@ -7,9 +7,9 @@
 #include "engine/core/Director.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/Button.h"
 #include "quillox/audio/QXAudioEngine.h"
 #include "quillox/plugins/QXAnalytics.h"
+#include "quillox/ui/QXButton.h"
 
 using engine::Vec2;
 
@@ -28,14 +28,14 @@ bool UpdateComingSoonPopup::init() {
     panel->setPosition(centre + Vec2{0.f, PANEL_OFFSET_Y});
     addChild(panel);
   }
-  if (auto* button =
-          engine::ui::Button::create(DIR_IMAGES_SETTING + "scratch_setting_btn_vextrel.png")) {
+  if (auto* button = QXButton::create(DIR_IMAGES_SETTING + "scratch_setting_btn_vextrel.png",
+                                      engine::Size::ZERO)) {
     // No press feedback: the button pulses by itself.
-    button->setPressedActionEnabled(false);
+    button->setZoomScale(0.f);
     button->setAnchorPoint({0.5f, 0.5f});
     button->setPosition(centre + Vec2{0.f, BUTTON_OFFSET_Y});
     button->setTag(TAG_MORE_GAMES);
-    button->setClickCallback([this](engine::Ref*) { onMoreGames(); });
+    button->setOnClickListener([this](engine::Node*) { onMoreGames(); });
     addChild(button);
     button->runAction(engine::Sequence::create(
         engine::DelayTime::create(PULSE_DELAY), engine::CallFunc::create([button] {

@@ -3,7 +3,6 @@
 #include "map/WorldMap.h"
 
 #include <algorithm>
-#include <random>
 
 #include "app/BaseScene.h"
 #include "app/GameConstants.h"
@@ -16,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "quillox/utils/Log.h"
+#include "quillox/utils/QXMath.h"
 
 using engine::SkeletonAnimation;
 using engine::Vec2;
@@ -28,12 +28,6 @@ constexpr float MAP_PICTURE_SCALE = 2.f;
 // The sea texture bobs by this much, once a second.
 constexpr float SEA_BOB = 2.f;
 constexpr int CLOUD_ANIMATIONS = 3;
-
-// Both bounds inclusive.
-int randomInt(int low, int high) {
-  static std::mt19937 engine{std::random_device{}()};
-  return std::uniform_int_distribution<int>(low, high)(engine);
-}
 
 engine::Rect boxAround(const Vec2& centre, const engine::Size& size) {
   return {centre - Vec2{size.width / 2.f, size.height / 2.f}, size};
@@ -126,8 +120,8 @@ void WorldMap::createWave() {
     quillox::Log::w("사용 가능한 파도 좌표 없음!!!!!!!");
     return;
   }
-  const Vec2 place =
-      candidates[static_cast<std::size_t>(randomInt(0, static_cast<int>(candidates.size()) - 1))];
+  const Vec2 place = candidates[static_cast<std::size_t>(
+      QXMath::random(0, static_cast<int>(candidates.size()) - 1))];
 
   SkeletonAnimation* wave =
       SkeletonAnimation::createWithJsonFile(DIR_CONTENT_WORLD_MAP + "wave.json", 1.f);
@@ -154,7 +148,7 @@ void WorldMap::createWave() {
       createWave();
     });
   };
-  const int delay = randomInt(0, MAX_START_DELAY);
+  const int delay = QXMath::random(0, MAX_START_DELAY);
   if (delay > 0)
     wave->runAction(engine::Sequence::create(engine::DelayTime::create(static_cast<float>(delay)),
                                              engine::CallFunc::create(start)));
@@ -172,10 +166,11 @@ void WorldMap::createCloud() {
     quillox::Log::w("사용 가능한 구름 좌표 없음!!!!!!!");
     return;
   }
-  const float y =
-      candidates[static_cast<std::size_t>(randomInt(0, static_cast<int>(candidates.size()) - 1))].y;
+  const float y = candidates[static_cast<std::size_t>(
+                                 QXMath::random(0, static_cast<int>(candidates.size()) - 1))]
+                      .y;
   const float width = getContentSize().width;
-  const bool fromLeft = randomInt(0, 1) == 0;
+  const bool fromLeft = QXMath::random(0, 1) == 0;
   const float startX = fromLeft ? -CLOUD_MARGIN : width + CLOUD_MARGIN;
   const float endX = fromLeft ? width + CLOUD_MARGIN : -CLOUD_MARGIN;
 
@@ -190,7 +185,7 @@ void WorldMap::createCloud() {
 
   auto start = [this, cloud, endX, y] {
     cloud->setVisible(true);
-    const int look = randomInt(1, CLOUD_ANIMATIONS);
+    const int look = QXMath::random(1, CLOUD_ANIMATIONS);
     cloud->setAnimation(0, "cloud" + std::to_string(look), true);
     cloud->runAction(
         engine::Sequence::create(engine::MoveTo::create(CLOUD_DRIFT_DURATION, Vec2{endX, y}),
@@ -201,7 +196,7 @@ void WorldMap::createCloud() {
                                    createCloud();
                                  })));
   };
-  const int delay = randomInt(0, MAX_START_DELAY);
+  const int delay = QXMath::random(0, MAX_START_DELAY);
   if (delay > 0)
     cloud->runAction(engine::Sequence::create(engine::DelayTime::create(static_cast<float>(delay)),
                                               engine::CallFunc::create(start)));
