@@ -6,14 +6,25 @@
 
 #include "app/BaseScene.h"
 #include "app/GameConstants.h"
+#include "app/SceneManager.h"
+#include "data/ContentResourceHelper.h"
 #include "data/Database.h"
 #include "data/GameConfiguration.h"
+#include "data/User.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "game/JigsawPuzzleView.h"
+#include "map/DifficultySelectPopup.h"
+#include "map/ViewAdsPopup.h"
+#include "map/WorldMapPuzzle.h"
+#include "quillox/audio/QXAudioEngine.h"
+#include "quillox/base/QXDirector.h"
+#include "quillox/plugins/QXAnalytics.h"
+#include "quillox/ui/QXNodeUtils.h"
 #include "quillox/utils/Log.h"
 #include "quillox/utils/QXMath.h"
 
@@ -28,6 +39,13 @@ constexpr float MAP_PICTURE_SCALE = 2.f;
 // The sea texture bobs by this much, once a second.
 constexpr float SEA_BOB = 2.f;
 constexpr int CLOUD_ANIMATIONS = 3;
+
+// Where popups and the puzzle view go: the scene the scene manager runs, or (when the map is
+// shown without it) the director's.
+engine::Scene* currentScene() {
+  if (engine::Scene* scene = SceneManager::getScene()) return scene;
+  return engine::Director::getInstance()->getRunningScene();
+}
 
 engine::Rect boxAround(const Vec2& centre, const engine::Size& size) {
   return {centre - Vec2{size.width / 2.f, size.height / 2.f}, size};
@@ -50,6 +68,7 @@ bool WorldMap::init() {
   moveMap({win.width / 2.f, win.height / 2.f});
   setTouchEnabled(true);
   initMap();
+  initPuzzle();
   autoScroll();
   const engine::Rect screen{Vec2::ZERO, win};
   schedule([this, screen](float) { updateMapObjectVisible(screen); }, KEY_UPDATE_VISIBLE);
@@ -106,6 +125,170 @@ void WorldMap::initMap() {
         for (int i = 0; i < CLOUD_BATCH; ++i) createCloud();
       },
       CLOUD_SECOND_BATCH_DELAY, KEY_CLOUD);
+}
+
+// ---- markers --------------------------------------------------------------------------------
+
+void WorldMap::initPuzzle() {
+  // Until the first puzzle view has closed, video-unlock puzzles wait as coming-soon markers,
+  // so that a new player starts with what can be played.
+  const bool freshInstall = User::getInstance()->getLatestPlayPuzzle().empty();
+  for (PuzzleData data : Database::getPuzzles()) {
+    const bool fake = freshInstall && data.worldMapType == PuzzleWorldMapType::VIEW_ADS;
+    if (fake) data.worldMapType = PuzzleWorldMapType::COMING_SOON;
+    WorldMapPuzzle* marker = addPuzzleMarker(data, {0.5f, 0.5f}, data.worldMapPosition);
+    if (marker && fake) fakeComingSoonPuzzles_.push_back(marker);
+  }
+}
+
+WorldMapPuzzle* WorldMap::addPuzzleMarker(const PuzzleData& data, const Vec2& anchor,
+                                          const Vec2& position) {
+  WorldMapPuzzle* marker = WorldMapPuzzle::create(data);
+  if (!marker) return nullptr;
+  marker->setAnchorPoint(anchor);
+  marker->setPosition(position);
+  marker->setOnClickListener([this, marker] { onClickPuzzle(marker); });
+  contentLayer_->addChild(marker);
+  puzzles_.push_back(marker);
+  return marker;
+}
+
+void WorldMap::removeFakeComingSoonPuzzles() {
+  for (WorldMapPuzzle* fake : fakeComingSoonPuzzles_) {
+    engine::RefPtr<WorldMapPuzzle> keep(fake);
+    const PuzzleData real = Database::getPuzzle(fake->getData().puzzleId);
+    addPuzzleMarker(real, fake->getAnchorPoint(), fake->getPosition());
+    std::erase(puzzles_, fake);
+    fake->removeFromParentAndCleanup(true);
+  }
+  fakeComingSoonPuzzles_.clear();
+}
+
+void WorldMap::onClickPuzzle(WorldMapPuzzle* marker) {
+  if (!marker || clickPending_ || puzzleViewOpen_) return;
+  const PuzzleData data = marker->getData();
+  quillox::Log::i("onClickPuzzle: %s", data.puzzleId.c_str());
+  clickPending_ = true;
+  focusOnMap(marker);
+  engine::RefPtr<WorldMapPuzzle> keep(marker);
+  QXDirector::postDelayed(
+      this,
+      [this, keep] {
+        clickPending_ = false;
+        if (keep->isUnlocked() || !keep->isViewAdsType())
+          showDifficultySelectPopup(keep.get());
+        else
+          showViewAdsPopup(keep.get());
+      },
+      POPUP_DELAY, false);
+}
+
+void WorldMap::focusOnMap(WorldMapPuzzle* marker) {
+  // Swallow touches while the map moves.
+  QXDirector::postDelayed(this, nullptr, FOCUS_DURATION, true);
+  const float scale = getScale();
+  if (scale < FOCUS_SCALE) {
+    auto* zoom = engine::ScaleTo::create(FOCUS_DURATION, FOCUS_SCALE);
+    zoom->setTag(ACTION_FOCUS_ZOOM);
+    runAction(zoom);
+  }
+  const float target = std::max(scale, FOCUS_SCALE);
+  const engine::Rect box = QXNodeUtils::getBoundingBoxInWorld(marker, 1.f, 1.f);
+  const Vec2 c = convertToNodeSpace({box.getMidX(), box.getMidY()});
+  const engine::Size win = engine::Director::getInstance()->getWinSize();
+  const engine::Size size = getContentSize();
+  const Vec2 place =
+      getValidMapPosition({win.width / 2.f + target * size.width / 2.f - target * c.x,
+                           win.height / 2.f + target * size.height / 2.f - target * c.y},
+                          target);
+  auto* move = engine::MoveTo::create(FOCUS_DURATION, place);
+  move->setTag(ACTION_FOCUS_MOVE);
+  runAction(move);
+}
+
+void WorldMap::showDifficultySelectPopup(WorldMapPuzzle* marker) {
+  engine::Scene* scene = currentScene();
+  DifficultySelectPopup* popup = DifficultySelectPopup::create(marker->getData());
+  if (!scene || !popup) return;
+  popup->setOnDifficultySelectedListener(
+      [this, popup](PuzzleData data, PuzzleDifficulty difficulty) {
+        showPuzzleView(data, difficulty, popup);
+      });
+  scene->addChild(popup, POPUP_Z_ORDER);
+  popup->runEnterAction(nullptr);
+}
+
+void WorldMap::showViewAdsPopup(WorldMapPuzzle* marker) {
+  engine::Scene* scene = currentScene();
+  ViewAdsPopup* popup = ViewAdsPopup::create(marker->getData());
+  if (!scene || !popup) return;
+  popup->setOnDifficultySelectedListener(
+      [this, popup](PuzzleData data, PuzzleDifficulty difficulty) {
+        showPuzzleView(data, difficulty, popup);
+      });
+  engine::RefPtr<WorldMapPuzzle> keep(marker);
+  popup->setOnViewAdsListener([keep] { keep->updateStatus(); });
+  popup->setOnPuzzleUnlockedListener([keep] { keep->updateStatus(); });
+  scene->addChild(popup, POPUP_Z_ORDER);
+  popup->runEnterAction(nullptr);
+}
+
+void WorldMap::showPuzzleView(const PuzzleData& data, PuzzleDifficulty difficulty,
+                              BasePopup* popup) {
+  engine::Scene* scene = currentScene();
+  if (puzzleViewOpen_ || !scene) return;
+  JigsawPuzzleView* view = JigsawPuzzleView::create(data, difficulty);
+  if (!view) {
+    // The card stays up: the player may pick another puzzle.
+    quillox::Log::e("WorldMap: puzzle %s cannot be played", data.puzzleId.c_str());
+    return;
+  }
+  puzzleViewOpen_ = true;
+  if (onPuzzleOpenedListener_) {
+    Listener listener = onPuzzleOpenedListener_;
+    listener();
+  }
+  view->setOnCloseListener(
+      [this, data, difficulty](bool cleared) { onPuzzleViewClosed(data, difficulty, cleared); });
+  scene->addChild(view, POPUP_Z_ORDER);
+  QXDirector::getInstance()->setScreenTouchLocked(true);
+
+  // It starts as exactly the card's thumbnail and grows to the whole window.
+  const engine::Size win = engine::Director::getInstance()->getWinSize();
+  view->setPosition(
+      {win.width / 2.f + PUZZLE_START_OFFSET_X, win.height / 2.f + PUZZLE_START_OFFSET_Y});
+  const engine::Size size = view->getContentSize();
+  if (size.width > 0.f && size.height > 0.f)
+    view->setScale(PUZZLE_START_SIZE / size.width, PUZZLE_START_SIZE / size.height);
+  engine::RefPtr<BasePopup> card(popup);
+  view->runAction(engine::Sequence::create(
+      engine::Spawn::create(
+          engine::MoveTo::create(PUZZLE_VIEW_GROWTH, Vec2{win.width / 2.f, win.height / 2.f}),
+          engine::ScaleTo::create(PUZZLE_VIEW_GROWTH, 1.f)),
+      engine::CallFunc::create([card] {
+        if (card) card->dismiss();
+        QXDirector::getInstance()->setScreenTouchLocked(false);
+      })));
+}
+
+void WorldMap::onPuzzleViewClosed(const PuzzleData& data, PuzzleDifficulty difficulty,
+                                  bool cleared) {
+  engine::RefPtr<WorldMap> keep(this);
+  puzzleViewOpen_ = false;
+  QXAudioEngine::playBGM(SOUND_BGM_MAIN, true);
+  if (onPuzzleClosedListener_) {
+    Listener listener = onPuzzleClosedListener_;
+    listener();
+  }
+  ContentResourceHelper::removePuzzleTexture(data);
+  for (WorldMapPuzzle* marker : puzzles_) marker->updateStatus();
+  removeFakeComingSoonPuzzles();
+  QXAnalytics::setCurrentScreen(ANALYTICS_SCREEN_MAIN, "");
+  if (!cleared)
+    QXAnalytics::logEvent(
+        ANALYTICS_EVENT_PUZZLE_GIVE_UP,
+        {{ANALYTICS_PARAM_SUMMARY,
+          engine::Value(data.puzzleId + "-" + std::to_string(static_cast<int>(difficulty)))}});
 }
 
 // ---- waves and clouds -----------------------------------------------------------------------
@@ -208,6 +391,8 @@ void WorldMap::createCloud() {
 
 void WorldMap::updateMapObjectVisible(const engine::Rect& screen) {
   const float scale = getScale();
+  for (WorldMapPuzzle* marker : puzzles_)
+    marker->setVisible(screen.intersectsRect(marker->getBoundingBoxInWorld(scale)));
   auto cull = [&screen, scale](SkeletonAnimation* node, const engine::Size& box) {
     // Still waiting for its start: it keeps the visibility it has.
     if (!node->getCurrent(0)) return;

@@ -134,6 +134,20 @@ class WorldMap : public engine::ui::Layout {
   const engine::Vector<engine::SkeletonAnimation*>& getClouds() const { return clouds_; }
   engine::ui::Widget* getContentLayer() const { return contentLayer_; }
 
+  // The marker's click: zooms onto it, then opens its difficulty or unlock card.
+  void onClickPuzzle(WorldMapPuzzle* marker);
+  void focusOnMap(WorldMapPuzzle* marker);
+  void showDifficultySelectPopup(WorldMapPuzzle* marker);
+  void showViewAdsPopup(WorldMapPuzzle* marker);
+  // Grows the puzzle view out of the card's thumbnail, then removes the card.
+  void showPuzzleView(const PuzzleData& data, PuzzleDifficulty difficulty, BasePopup* popup);
+  // The real markers of video-unlock puzzles, in place of their coming-soon stand-ins.
+  void removeFakeComingSoonPuzzles();
+  // From a tapped marker until its card is up, and from a chosen difficulty until the view has
+  // closed: a second marker does not open meanwhile.
+  bool isPuzzleOpening() const { return clickPending_; }
+  bool isPuzzleViewOpen() const { return puzzleViewOpen_; }
+
   // ---- listeners ----------------------------------------------------------------------------
   using Listener = std::function<void()>;
   virtual const Listener& getOnPuzzleOpenedListener() const { return onPuzzleOpenedListener_; }
@@ -168,6 +182,7 @@ class WorldMap : public engine::ui::Layout {
   void deaccelerateScrollingY(float dt);
 
   void initMap();
+  void initPuzzle();
   void createWave();
   void createCloud();
   void updateMapObjectVisible(const engine::Rect& screen);
@@ -182,6 +197,9 @@ class WorldMap : public engine::ui::Layout {
   };
 
   void startIdlePan();
+  WorldMapPuzzle* addPuzzleMarker(const PuzzleData& data, const engine::Vec2& anchor,
+                                  const engine::Vec2& position);
+  void onPuzzleViewClosed(const PuzzleData& data, PuzzleDifficulty difficulty, bool cleared);
 
   std::vector<TrackedTouch> touches_;
   engine::Vec2 scrollVelocity_;
@@ -198,4 +216,6 @@ class WorldMap : public engine::ui::Layout {
   engine::Vector<engine::SkeletonAnimation*> clouds_;
   Listener onPuzzleOpenedListener_;
   Listener onPuzzleClosedListener_;
+  bool clickPending_ = false;
+  bool puzzleViewOpen_ = false;
 };
