@@ -177,9 +177,15 @@ TEST_P(ResourceTableTest, ExistsAndIsWhatItsNameSays) {
       EXPECT_NEAR(player_->getDuration(file.string()), info->seconds, 0.1) << file;
       break;
     }
-    case Kind::Font:
+    case Kind::Font: {
       EXPECT_TRUE(assetgen::draw::Font::load(file)) << "FreeType cannot load " << file;
+      // The Open Font Licence travels with the font, in the folder that ships it.
+      const auto licence = file.parent_path() / "LICENSES" / (file.filename().string() + ".txt");
+      const std::string text = readAll(licence);
+      EXPECT_NE(text.find("SIL OPEN FONT LICENSE Version 1.1"), std::string::npos) << licence;
+      EXPECT_NE(text.find("Copyright"), std::string::npos) << licence;
       break;
+    }
     case Kind::Json: {
       rapidjson::Document doc;
       std::string text = readAll(file);

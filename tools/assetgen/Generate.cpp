@@ -48,7 +48,7 @@ bool generateAll(const GenerateOptions& options) {
     return result;
   };
 
-  step("fonts", [&] { return installFonts(root); });
+  step("fonts", [&] { return installFonts(root, art); });
 
   BoardSize board;
   MapSize map;

@@ -10,7 +10,7 @@ namespace assetgen {
 // The three faces the game names, and where each comes from.
 enum class GameFont {
   Mania,       // "fonts/mania.ttf": playful rounded face of the puzzle view, cards and markers
-  Commodore,   // "fonts/Commodore.ttf": retro pixel face of text buttons, credits, counters
+  Commodore,   // "fonts/Commodore.ttf": solid monospaced face of text buttons, credits, counters
   SaboFilled,  // "fonts/Sabo-Filled.otf": heavy display face of the gift popup and headlines
 };
 
@@ -19,8 +19,12 @@ std::filesystem::path gameFontPath(const std::filesystem::path& resourceRoot, Ga
 // The Debian-packaged file the font is copied from.
 std::filesystem::path gameFontSource(GameFont font);
 
-// Copies the three fonts into resourceRoot/fonts under the game's names.
-bool installFonts(const std::filesystem::path& resourceRoot);
+// Where a font's licence text lies in the resource tree: resourceRoot/fonts/LICENSES/<name>.txt,
+// so the folder that packages or installs the fonts carries their licences with them.
+std::filesystem::path gameFontLicensePath(const std::filesystem::path& resourceRoot, GameFont font);
+// Copies the three fonts into resourceRoot/fonts under the game's names and writes each one's
+// licence (its credit and the licence text kept in artRoot/licenses).
+bool installFonts(const std::filesystem::path& resourceRoot, const std::filesystem::path& artRoot);
 
 // Loads an installed game font (cached per path; safe from several threads).
 std::shared_ptr<draw::Font> loadGameFont(const std::filesystem::path& resourceRoot, GameFont font);

@@ -25,7 +25,7 @@ struct Built {
 
 ui::UiFonts installedFonts() {
   static const std::filesystem::path root = tessaroam::test::TestEnvironment::makeTempDir("skel");
-  static const bool installed = installFonts(root);
+  static const bool installed = installFonts(root, TESSAROAM_ART_DIR);
   EXPECT_TRUE(installed);
   return {loadGameFont(root, GameFont::Mania), loadGameFont(root, GameFont::Commodore),
           loadGameFont(root, GameFont::SaboFilled)};

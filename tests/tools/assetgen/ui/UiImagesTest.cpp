@@ -20,7 +20,7 @@ namespace {
 const UiFonts& fonts() {
   static const UiFonts f = [] {
     auto root = tessaroam::test::TestEnvironment::makeTempDir("ui-fonts");
-    EXPECT_TRUE(installFonts(root));
+    EXPECT_TRUE(installFonts(root, TESSAROAM_ART_DIR));
     return UiFonts{loadGameFont(root, GameFont::Mania), loadGameFont(root, GameFont::Commodore),
                    loadGameFont(root, GameFont::SaboFilled)};
   }();
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Inventory, UiImageTest,
 TEST(GenerateUiImagesTest, WritesEveryPictureAtItsSizeAndFailsWithoutFonts) {
   auto root = tessaroam::test::TestEnvironment::makeTempDir("ui-out");
   EXPECT_FALSE(generateUiImages(root)) << "the fonts are not installed yet";
-  ASSERT_TRUE(installFonts(root));
+  ASSERT_TRUE(installFonts(root, TESSAROAM_ART_DIR));
   ASSERT_TRUE(generateUiImages(root));
   for (const UiImageEntry& entry : uiImageInventory()) {
     auto px = draw::decodePng(root / std::string(entry.path));
