@@ -13,11 +13,11 @@
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Layout.h"
-#include "map/GreyScale.h"
 #include "quillox/base/QXDirector.h"
 #include "quillox/plugins/QXAnalytics.h"
 #include "quillox/plugins/ads/AdsHelper.h"
 #include "quillox/plugins/ads/RewardedVideoAdListener.h"
+#include "quillox/ui/EffectSprite.h"
 #include "quillox/ui/QXButton.h"
 #include "quillox/ui/QXNodeUtils.h"
 
@@ -77,7 +77,7 @@ void ViewAdsPopup::initContentView() {
   cover->setPosition(centre + Vec2{0.f, PANEL_COVER_Y});
   content->addChild(cover, 0);
 
-  adsButtonImage_ = engine::Sprite::create(DIR_IMAGES_MAIN + "main_btn_view_ads.png");
+  adsButtonImage_ = quillox::EffectSprite::create(DIR_IMAGES_MAIN + "main_btn_view_ads.png");
   adsButton_ =
       QXButton::create(QXButton::_Config{"", adsButtonImage_->getContentSize(), "", "", 0});
   adsButton_->setZoomScale(0.f);
@@ -111,7 +111,14 @@ void ViewAdsPopup::updateProgressUI() {
 
 void ViewAdsPopup::checkAdLoaded() {
   // The button stays clickable either way; a tap without a video does nothing.
-  adsButtonGrey_ = setGreyScale(adsButtonImage_, !AdsHelper::isRewardedVideoLoaded());
+  if (!adsButtonImage_) return;
+  const bool grey = !AdsHelper::isRewardedVideoLoaded();
+  // Polled every 0.1 s: build the effect only when the look changes.
+  if (grey == (adsButtonImage_->getEffect() != nullptr)) return;
+  quillox::Effect* effect =
+      grey ? quillox::Effect::create(quillox::EffectSprite::GREY_SCALE_SHADER) : nullptr;
+  adsButtonImage_->setEffect(effect);
+  adsButtonGrey_ = effect != nullptr;
 }
 
 void ViewAdsPopup::onEnterActionFinished() {

@@ -11,6 +11,9 @@ class Sprite;
 }  // namespace engine
 
 class QXButton;
+namespace quillox {
+class EffectSprite;
+}
 
 // The difficulty card of a puzzle that is still locked: instead of the difficulty buttons it
 // shows a video button with two counters, videos watched and videos needed. Every rewarded
@@ -64,7 +67,7 @@ class ViewAdsPopup : public DifficultySelectPopup {
   Listener onViewAdsListener_;
   Listener onPuzzleUnlockedListener_;
   // Children of the content view (and of the button's contents layer for the labels).
-  engine::Sprite* adsButtonImage_ = nullptr;
+  quillox::EffectSprite* adsButtonImage_ = nullptr;
   QXButton* adsButton_ = nullptr;
   engine::Label* watchedLabel_ = nullptr;
   engine::Label* costLabel_ = nullptr;
