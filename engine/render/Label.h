@@ -34,7 +34,13 @@ struct TTFConfig {
       : fontFilePath(path), fontSize(size), outlineSize(outline) {}
 };
 
-// Text drawn with TrueType fonts (SDL_ttf), rasterised into one texture and drawn as one quad.
+// Text drawn with TrueType fonts (through the FontRasterizer), rasterised into one texture and
+// drawn as one quad.
+//
+// Layout and content size are in design points and do not depend on the window. The pixels
+// are rasterised at the window's pixel scale (font size × the renderer's content scale) and
+// drawn scaled back to design size, so text is as sharp at 1536 × 2048 as at 720 × 1280; a
+// draw at another scale (the window was resized) rasterises again.
 //
 // Any UTF-8 text: a character the label's font lacks is drawn with the first fallback font
 // that has it (DejaVu Sans for Latin, Greek and Cyrillic, Noto Sans CJK for Korean, Japanese
@@ -134,6 +140,10 @@ class Label : public Node {
   // ---- drawing ----------------------------------------------------------------------------
   // Rasterises now if anything changed (drawing does it on its own).
   void updateContent();
+  // Pixels per design point the text is rasterised at (drawing follows the renderer's
+  // content scale; clamped to 0.5 … 4).
+  void setRasterScale(float scale);
+  float getRasterScale() const { return rasterScale_; }
   // The rasterised text (after updateContent); null for an empty text.
   Texture2D* getTexture() const { return texture_.get(); }
   void draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t flags) override;
@@ -178,6 +188,7 @@ class Label : public Node {
   int lineCount_ = 0;
   Size textSize_;
   bool contentDirty_ = true;
+  float rasterScale_ = 1.f;
   std::unique_ptr<Layout> layout_;
   // The label's font and its fallbacks, as resolved files.
   std::vector<std::string> fontPaths_;

@@ -123,6 +123,9 @@ class Renderer {
   const FrameStats& getCurrentStats() const { return stats_; }
   // The design size of the frame (or offscreen target) being drawn.
   const Size& getDesignSize() const { return designSize_; }
+  // Window pixels per design point of the frame (the larger of the two axes); 1 for backends
+  // without a window. Text rasterises at this scale to stay sharp.
+  float getContentScale() const { return contentScale_; }
   bool isInFrame() const { return inFrame_; }
   // Whether a world-space rectangle overlaps the frame (or target) at all, for culling. The
   // scissor is not considered: culling results are cached while transforms stay unchanged,
@@ -178,6 +181,9 @@ class Renderer {
     (void)target, (void)size, (void)clearFirst, (void)clear;
   }
 
+  // Set by the backend when it knows the frame's viewport (onBeginFrame).
+  void setContentScale(float scale) { contentScale_ = scale > 0.f ? scale : 1.f; }
+
   // A 1×1 opaque white texture: untextured geometry samples it where a texture is required
   // (alpha-tested stencils).
   Texture2D* getWhiteTexture();
@@ -208,6 +214,7 @@ class Renderer {
   bool batchingEnabled_ = true;
   bool inFrame_ = false;
   Size designSize_;
+  float contentScale_ = 1.f;
   float projection_[16] = {};
 
   // The pending batch.

@@ -184,6 +184,9 @@ void GLRenderer::setViewportPixels(const Rect& pixels) {
 void GLRenderer::onBeginFrame(const Size& designSize, const Color4F& clear) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   frameViewport_ = computeFrameViewport(designSize);
+  if (designSize.width > 0.f && designSize.height > 0.f)
+    setContentScale(std::max(frameViewport_.size.width / designSize.width,
+                             frameViewport_.size.height / designSize.height));
   currentDesignSize_ = designSize;
   invalidateState();
   // Clear the whole drawable, not only the viewport: bars around a SHOW_ALL design area.

@@ -291,5 +291,83 @@ TEST_F(LabelTest, ColourAndOpacityOfTheNodeTintTheText) {
   EXPECT_NEAR(brightest, 128, 3);
 }
 
+// Mean 10 %–90 % rise, in pixels, of the dark-to-light edges of white text on black along the
+// rows of a frame: about 1.5 for text drawn texel for pixel, about twice that when a texture
+// is magnified two times.
+double meanEdgeRise(const Image& frame) {
+  double sum = 0.0;
+  int edges = 0;
+  for (int row = 0; row < frame.getHeight(); ++row) {
+    std::vector<double> t(static_cast<std::size_t>(frame.getWidth()));
+    for (int x = 0; x < frame.getWidth(); ++x)
+      t[static_cast<std::size_t>(x)] = frame.getPixel(x, row).r / 255.0;
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) std::reverse(t.begin(), t.end());
+      for (std::size_t i = 1; i < t.size(); ++i) {
+        if (!(t[i - 1] <= 0.1 && t[i] > 0.1)) continue;
+        std::size_t j = i;
+        while (j < t.size() && t[j] < 0.9 && j - i < 8 && t[j] >= t[j - 1]) ++j;
+        if (j >= t.size() || t[j] < 0.9) continue;
+        const double a = static_cast<double>(i - 1) + (0.1 - t[i - 1]) / (t[i] - t[i - 1]);
+        const double b = static_cast<double>(j - 1) + (0.9 - t[j - 1]) / (t[j] - t[j - 1]);
+        sum += b - a;
+        ++edges;
+        i = j;
+      }
+    }
+  }
+  return edges > 0 ? sum / edges : 0.0;
+}
+
+// The same text at the same place in the window, once with a design area of the window's
+// size and once with one half as large (two window pixels per point): its edges must be as
+// sharp in both, and the second label must have been rasterised at twice its size.
+TEST_F(LabelTest, TextIsAsSharpAtTwoPixelsPerPointAsAtOne) {
+  const auto draw = [&](float scale, Label** out) {
+    scene_ = nullptr;
+    Label* label = Label::createWithTTF("Hello Mill", font(), 40.f / scale);
+    // A fractional position: the texels must still land on whole pixels.
+    label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    label->setPosition(20.3f / scale, 200.6f / scale);
+    scene()->addChild(label);
+    *out = label;
+    const Size design{winSize().width / scale, winSize().height / scale};
+    renderer_->setViewport({0.f, 0.f, winSize().width, winSize().height});
+    renderer_->beginFrame(design, Color4F{0.f, 0.f, 0.f, 1.f});
+    scene()->visit(renderer_.get(), AffineTransform::IDENTITY, VISIT_TRANSFORM_DIRTY);
+    renderer_->endFrame();
+    Image image;
+    EXPECT_TRUE(renderer_->captureFrame(image));
+    return image;
+  };
+  Label* one = nullptr;
+  const double riseAtOne = meanEdgeRise(draw(1.f, &one));
+  EXPECT_FLOAT_EQ(one->getRasterScale(), 1.f);
+  Label* two = nullptr;
+  const double riseAtTwo = meanEdgeRise(draw(2.f, &two));
+  EXPECT_FLOAT_EQ(two->getRasterScale(), 2.f);
+  ASSERT_TRUE(two->getTexture());
+  EXPECT_NEAR(two->getTexture()->getPixelsWide(), 2.f * two->getContentSize().width, 4.f);
+  EXPECT_GT(riseAtOne, 0.5);
+  EXPECT_LT(riseAtTwo, riseAtOne * 1.15 + 0.1) << "at 1: " << riseAtOne << " at 2: " << riseAtTwo;
+}
+
+TEST_F(LabelTest, ANewWindowScaleRasterisesTheTextAgainAtTheSameDesignSize) {
+  Label* label = Label::createWithTTF("Scale", font(), 30.f);
+  place(label, 40.f, 200.f);
+  render();
+  ASSERT_TRUE(label->getTexture());
+  const int narrow = label->getTexture()->getPixelsWide();
+  const Size content = label->getContentSize();
+  label->setRasterScale(1.5f);
+  label->updateContent();
+  ASSERT_TRUE(label->getTexture());
+  EXPECT_NEAR(label->getTexture()->getPixelsWide(), narrow * 1.5f, 3.f);
+  EXPECT_EQ(label->getContentSize(), content);
+  // A frame at the window's scale goes back to it.
+  render();
+  EXPECT_EQ(label->getTexture()->getPixelsWide(), narrow);
+}
+
 }  // namespace
 }  // namespace engine::test
