@@ -16,12 +16,23 @@ class BasePopupTest : public PopupTest {
  protected:
   // A slide popup shown over the scene as the manager shows it, with its own log.
   SlidePopup* showSlide(EventLog& log) {
-    SlidePopup* popup = SlidePopup::create();
+    SlidePopup* popup = hold(SlidePopup::create());
     popup->setOnPopupEventListener(log.listener());
     scene()->addChild(popup, PopupManager::DEFAULT_Z_ORDER);
     popup->runEnterAction(nullptr);
     return popup;
   }
+  // Kept alive to the end of the test, so that it can be looked at after it has gone.
+  template <typename T>
+  T* hold(T* popup) {
+    held_.emplace_back(popup);
+    return popup;
+  }
+  void TearDown() override {
+    held_.clear();
+    PopupTest::TearDown();
+  }
+  std::vector<engine::RefPtr<BasePopup>> held_;
 };
 
 TEST_F(BasePopupTest, ShowAndDismissWithActionsReportInOrder) {
@@ -85,7 +96,7 @@ TEST_F(BasePopupTest, AZeroLengthEnterEndsAtOnceAndALongerOneWaitsForTheSubclass
 
 TEST_F(BasePopupTest, IgnoringTheDismissActionSkipsTheExitEvents) {
   EventLog log;
-  BasePopup* popup = SlidePopup::create();
+  BasePopup* popup = hold(SlidePopup::create());
   popup->setOnPopupEventListener(log.listener());
   scene()->addChild(popup);
   popup->setIgnoreDismissAction(true);
