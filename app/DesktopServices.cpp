@@ -1,15 +1,21 @@
 #include "app/DesktopServices.h"
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
 #include "app/ConsentNoticeView.h"
+#include "app/GameConstants.h"
+#include "data/DataEncryptionKey.h"
+#include "data/QXSecurity.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/PlatformServices.h"
+#include "host/desktop/AdsOverlay.h"
 #include "quillox/plugins/PluginBridge.h"
 #include "quillox/utils/Log.h"
+#include "quillox/utils/QXStringUtils.h"
 
 namespace {
 
@@ -67,11 +73,26 @@ ConsentFormHost::Presenter makeNoticePresenter(const std::shared_ptr<NoticeState
   return presenter;
 }
 
+// The simulator's settings: the plug-in configuration's desktop member, then the command line.
+host::desktop::AdsSimulatorSettings adsSettings(const std::string& overrides) {
+  // The cipher host is registered by now.
+  auto settings = host::desktop::AdsSimulatorSettings::fromPluginConfig(QXSecurity::decryptAES256(
+      QXStringUtils::readTextFile(PLUGIN_CONFIG_PATH), DATA_ENCRYPTION_KEY));
+  if (auto problem = settings.applyOverrides(overrides))
+    std::fprintf(stderr, "tessaroam: --ads: %s\n", problem->c_str());
+  return settings;
+}
+
 }  // namespace
 
-const host::desktop::DesktopHosts& DesktopServices::install() {
+const host::desktop::DesktopHosts& DesktopServices::install(const std::string& adsOverrides) {
   uninstall();
   gHosts = host::desktop::registerDesktopHosts(quillox::PluginBridge::getInstance());
+  gHosts->ads->setSettings(adsSettings(adsOverrides));
+  if (auto* overlay = host::desktop::AdsOverlay::create(gHosts->ads)) {
+    gHosts->ads->setPresenter(overlay->makePresenter());
+    engine::Director::getInstance()->setOverlay(overlay);
+  }
 
   quillox::Log::setMessageBoxPresenter([](const std::string& title, const std::string& message) {
     engine::PlatformServices::get().showMessageBox(title, message);
@@ -87,6 +108,12 @@ const host::desktop::DesktopHosts& DesktopServices::install() {
 }
 
 void DesktopServices::uninstall() {
+  if (gHosts) {
+    // Nothing reports from the simulator's thread after this.
+    gHosts->ads->shutdown();
+    gHosts->ads->setPresenter({});
+    engine::Director::getInstance()->setOverlay(nullptr);
+  }
   if (gNoticeState) {
     closeNotice(*gNoticeState);
     gNoticeState = nullptr;
@@ -96,8 +123,9 @@ void DesktopServices::uninstall() {
   gHosts->consentForm->setUrlOpener({});
   quillox::Log::setMessageBoxPresenter({});
   auto& bridge = quillox::PluginBridge::getInstance();
-  for (const char* classPath : {quillox::plugin_class::SECURITY, quillox::plugin_class::ANALYTICS,
-                                quillox::plugin_class::CONSENT_FORM})
+  for (const char* classPath :
+       {quillox::plugin_class::SECURITY, quillox::plugin_class::ANALYTICS,
+        quillox::plugin_class::CONSENT_FORM, quillox::plugin_class::ADS_MANAGER})
     bridge.unregisterHost(classPath);
   gHosts.reset();
 }

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "host/desktop/AdsSimulatorSettings.h"
+
 namespace tessaroam {
 
 namespace {
@@ -46,6 +48,10 @@ std::string programUsage() {
          "  --puzzle ID         open that puzzle straight after the splash (it must be\n"
          "                      playable: known, not coming soon, unlocked)\n"
          "  --difficulty D      with --puzzle: easy, normal or hard (default: easy)\n"
+         "  --ads SETTINGS      the advert simulator's settings over the configured ones:\n"
+         "                      fill=0..1, failure=0..1, delay=S (or delay_min, delay_max),\n"
+         "                      video=S, countdown=S, refresh=S, seed=N, comma-separated,\n"
+         "                      like fill=1,delay=0,video=2\n"
          "  --showcase          show the engine's showcase scene instead of the game\n"
          "  --help              this text\n";
 }
@@ -107,6 +113,15 @@ std::optional<ProgramOptions> parseProgramOptions(int argc, const char* const ar
         error = "--difficulty needs easy, normal or hard, not '" + options.difficulty + "'";
         return std::nullopt;
       }
+    } else if (arg == "--ads") {
+      const char* v = value("--ads");
+      if (!v) return std::nullopt;
+      host::desktop::AdsSimulatorSettings probe;
+      if (auto problem = probe.applyOverrides(v)) {
+        error = "--ads: " + *problem;
+        return std::nullopt;
+      }
+      options.ads = v;
     } else if (arg == "--resources") {
       const char* v = value("--resources");
       if (!v) return std::nullopt;

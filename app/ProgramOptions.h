@@ -23,6 +23,9 @@ struct ProgramOptions {
   // A puzzle to open straight after the splash, and its difficulty ("easy", "normal", "hard").
   std::string puzzleId;
   std::string difficulty;
+  // The advert simulator's settings over the plug-in configuration's ("fill=1,delay=0,video=2");
+  // checked while parsing.
+  std::string ads;
 };
 
 // Parses argv; on a malformed command line returns nothing and puts the reason in `error`.

@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
 
   static engine::sdl::SdlPlatformServices platform;
   engine::PlatformServices::install(&platform);
-  DesktopServices::install();
+  DesktopServices::install(options->ads);
   SaveProblemNotice::install();
   engine::HttpClient::initInstance(engine::Director::getInstance()->getMainThreadQueue());
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Create.h"
 #include "engine/base/Logger.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
@@ -179,6 +180,8 @@ bool canReceive(const EventListener* listener) {
 }
 
 }  // namespace
+
+EventDispatcher* EventDispatcher::create() { return createRef<EventDispatcher>(); }
 
 EventDispatcher::EventDispatcher() : impl_(std::make_unique<Impl>()) {}
 

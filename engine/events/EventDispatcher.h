@@ -22,8 +22,12 @@ class Node;
 // nothing more, added ones take part from the next event.
 class EventDispatcher : public Ref {
  public:
+  // A dispatcher of one's own (the Director has the game's): a layer outside the scene graph
+  // can take the view's input there while it covers the game (GLView::setEventDispatcher).
+  static EventDispatcher* create();
   EventDispatcher();
   ~EventDispatcher() override;
+  bool init() { return true; }
 
   void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
   // priority must not be 0 (0 is the scene graph's place).

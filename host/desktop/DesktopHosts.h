@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "host/desktop/AdsSimulatorHost.h"
 #include "host/desktop/AnalyticsHost.h"
 #include "host/desktop/ConsentFormHost.h"
 #include "host/desktop/SecurityHost.h"
@@ -19,8 +20,10 @@ struct DesktopHosts {
   std::shared_ptr<SecurityHost> security;
   std::shared_ptr<AnalyticsHost> analytics;
   std::shared_ptr<ConsentFormHost> consentForm;
+  std::shared_ptr<AdsSimulatorHost> ads;
 };
 
-DesktopHosts registerDesktopHosts(quillox::PluginBridge& bridge);
+DesktopHosts registerDesktopHosts(quillox::PluginBridge& bridge,
+                                  const AdsSimulatorSettings& adsSettings = {});
 
 }  // namespace host::desktop

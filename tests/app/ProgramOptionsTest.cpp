@@ -14,10 +14,10 @@ std::optional<ProgramOptions> parse(std::vector<const char*> args, std::string& 
 
 TEST(ProgramOptions, ReadsEveryOption) {
   std::string error;
-  auto o =
-      parse({"--headless", "--frames", "60", "--screenshot", "out.png", "--size", "540x960",
-             "--data-dir", "/tmp/d", "--resources", "/tmp/r", "--showcase", "--script", "s.txt"},
-            error);
+  auto o = parse({"--headless", "--frames", "60", "--screenshot", "out.png", "--size", "540x960",
+                  "--data-dir", "/tmp/d", "--resources", "/tmp/r", "--showcase", "--script",
+                  "s.txt", "--ads", "fill=1,delay=0,video=2"},
+                 error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_TRUE(o->showcase);
@@ -28,6 +28,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
   EXPECT_EQ(o->dataDir, "/tmp/d");
   EXPECT_EQ(o->resourceDir, "/tmp/r");
   EXPECT_EQ(o->scriptPath, "s.txt");
+  EXPECT_EQ(o->ads, "fill=1,delay=0,video=2");
 }
 
 TEST(ProgramOptions, ReadsAPuzzleToOpenWithEasyAsItsDefaultDifficulty) {
@@ -65,6 +66,10 @@ TEST(ProgramOptions, RefusesMalformedCommandLinesWithAReason) {
       {"--puzzle", "p01", "--showcase"},
       {"--data-dir", "/dev/null"},  // not a folder
       {"--data-dir", "/proc/self/status"},
+      {"--ads"},
+      {"--ads", "fill=2"},
+      {"--ads", "video"},
+      {"--ads", "colour=1"},
   };
   for (const auto& args : bad) {
     std::string error;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "tools/assetgen/ads/HouseAdverts.h"
 #include "tools/assetgen/contact/ContactSheet.h"
 #include "tools/assetgen/data/DataFiles.h"
 #include "tools/assetgen/fonts/Fonts.h"
@@ -88,6 +89,8 @@ bool generateAll(const GenerateOptions& options) {
     for (const auto& p : problems) failure("puzzle %s", p.c_str());
     return problems.empty();
   });
+
+  step("house adverts", [&] { return generateHouseAdverts(art, root, records, board); });
 
   const worldmap::Island island(map);
   step("world map decoration", [&] {

@@ -86,14 +86,14 @@ TEST_F(ConsentFormHostTest, IgnoresCallsOfAnotherShape) {
   EXPECT_EQ(host_->getShowCount(), 0);
 }
 
-TEST(DesktopHosts, RegistersEveryPlatformClassTheGameCallsButAdverts) {
+TEST(DesktopHosts, RegistersEveryPlatformClassTheGameCalls) {
   auto& bridge = PluginBridge::getInstance();
   bridge.reset();
   auto hosts = registerDesktopHosts(bridge);
   EXPECT_EQ(bridge.getHost(quillox::plugin_class::SECURITY), hosts.security);
   EXPECT_EQ(bridge.getHost(quillox::plugin_class::ANALYTICS), hosts.analytics);
   EXPECT_EQ(bridge.getHost(CONSENT_FORM), hosts.consentForm);
-  EXPECT_EQ(bridge.getHost(quillox::plugin_class::ADS_MANAGER), nullptr);
+  EXPECT_EQ(bridge.getHost(quillox::plugin_class::ADS_MANAGER), hosts.ads);
   bridge.reset();
 }
 
