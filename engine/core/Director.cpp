@@ -191,6 +191,11 @@ void Director::setClock(std::shared_ptr<Clock> clock) {
   lastFrameTime_ = clock_->now();
 }
 
+double Director::getTimeUntilNextFrame() const {
+  if (!animating_ && !overlay_) return animationInterval_;
+  return std::max(0.0, lastFrameTime_ + animationInterval_ - clock_->now());
+}
+
 void Director::stepFrame(float dt) {
   if (!(dt >= 0.f) || !std::isfinite(dt)) dt = 0.f;
   deltaTime_ = dt;
@@ -239,13 +244,15 @@ bool Director::mainLoop() {
   const double now = clock_->now();
   const double elapsed = now - lastFrameTime_;
   // Within a nanosecond counts as due: the interval and the clock are both doubles of 1/60.
-  if (animating_ && elapsed + 1e-9 >= animationInterval_) {
+  const bool due = elapsed + 1e-9 >= animationInterval_;
+  if (due && (animating_ || overlay_)) {
     lastFrameTime_ = now;
-    stepFrame(static_cast<float>(std::min(elapsed, MAX_FRAME_DELTA)));
-    if (view_) view_->swapBuffers();
-  } else if (!animating_ && overlay_ && elapsed + 1e-9 >= animationInterval_) {
-    lastFrameTime_ = now;
-    stepOverlayFrame(static_cast<float>(std::min(elapsed, MAX_FRAME_DELTA)));
+    const auto dt = static_cast<float>(std::min(elapsed, MAX_FRAME_DELTA));
+    if (animating_)
+      stepFrame(dt);
+    else
+      stepOverlayFrame(dt);
+    if (frameFinished_) frameFinished_();
     if (view_) view_->swapBuffers();
   } else {
     // Stopped without an overlay, the time away is not a frame; with one, the overlay's frame

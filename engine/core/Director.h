@@ -102,16 +102,25 @@ class Director {
   // overlay is updated and everything is drawn as it stands; the scheduler, the actions and the
   // scene switch stay frozen. Without an overlay it only runs the queue and the input.
   void stepOverlayFrame(float dt);
-  // One iteration of the real loop: when animating and the animation interval has passed on
-  // the clock, runs stepFrame with the measured time (at most MAX_FRAME_DELTA, so a stall does
-  // not fast-forward the game) and swaps the view's buffers; otherwise only polls the view's
-  // events. Returns false once the loop should stop (end() or the window closed); after end()
-  // it also ends the view.
+  // One iteration of the program's loop: when animating and the animation interval has passed
+  // on the clock, runs stepFrame with the measured time (at most MAX_FRAME_DELTA, so a stall
+  // does not fast-forward the game), then the frame-finished hook, and swaps the view's
+  // buffers; stopped under the host's overlay it runs stepOverlayFrame the same way; otherwise
+  // it only polls the view's events. Returns false once the loop should stop (end() or the
+  // window closed); after end() it also ends the view.
   bool mainLoop();
   static constexpr double MAX_FRAME_DELTA = 0.25;
   // The clock the loop measures; the frame timing starts again from its present time.
   void setClock(std::shared_ptr<Clock> clock);
   const Clock& getClock() const { return *clock_; }
+  // Seconds on the clock until mainLoop has a frame to run (0 when one is due); stopped without
+  // an overlay, one animation interval (how often the stopped loop looks at the window).
+  double getTimeUntilNextFrame() const;
+  // Runs after each frame mainLoop ran, before the frame is presented, so the finished frame can
+  // be read (screenshots of scripted runs). Empty removes it.
+  void setFrameFinishedCallback(std::function<void()> callback) {
+    frameFinished_ = std::move(callback);
+  }
 
   // Frames run so far; during a frame, that frame included (its first frame reads 1).
   std::uint64_t getTotalFrames() const { return totalFrames_; }
@@ -147,6 +156,7 @@ class Director {
   bool endRequested_ = false;
   std::shared_ptr<Clock> clock_;
   double lastFrameTime_ = -1.0;
+  std::function<void()> frameFinished_;
   std::uint64_t totalFrames_ = 0;
   float deltaTime_ = 0.f;
 };

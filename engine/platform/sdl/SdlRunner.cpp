@@ -10,6 +10,7 @@
 #include "engine/base/Logger.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 
@@ -23,12 +24,48 @@ void prepareHeadlessEnvironment() {
 
 namespace {
 
-// Sleeps until the next frame is due; the Director measures the real time itself.
-void waitForNextFrame(Uint64 frameStart, double interval) {
-  const double elapsed =
-      static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / SDL_GetPerformanceFrequency();
-  const double remaining = interval - elapsed;
-  if (remaining > 0.002) SDL_Delay(static_cast<Uint32>((remaining - 0.001) * 1000.0));
+// Real time: the Director's loop on the steady clock, sleeping until its next frame is due. The
+// timing starts now, after the launch: loading is not the first frame's time.
+void runRealTime(Director& director) {
+  director.setClock(std::make_shared<SteadyClock>());
+  while (director.mainLoop()) {
+    const double wait = director.getTimeUntilNextFrame();
+    // SDL_Delay oversleeps by up to a millisecond: wake a little early.
+    if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
+  }
+}
+
+// Scripted: the same loop on a manual clock that moves one animation interval per iteration,
+// so runs are repeatable and go as fast as the machine does. Returns the exit code.
+int runScripted(Director& director, SdlGLView& view, Renderer* renderer,
+                const RunOptions& options) {
+  std::shared_ptr<ManualClock> clock =
+      options.clock ? options.clock : std::make_shared<ManualClock>();
+  director.setClock(clock);
+  int exitCode = 0;
+  int frame = 0;
+  bool frameRan = false;
+  auto finishFrame = [&] {
+    frameRan = true;
+    if (options.afterFrame) options.afterFrame(frame, renderer);
+    if (frame + 1 == options.frames && !options.screenshotPath.empty() && renderer &&
+        !renderer->saveScreenshot(options.screenshotPath)) {
+      Logger::critical("", "cannot write the screenshot " + options.screenshotPath);
+      exitCode = 1;
+    }
+  };
+  director.setFrameFinishedCallback(finishFrame);
+  for (; frame < options.frames; ++frame) {
+    if (options.beforeFrame) options.beforeFrame(frame, view);
+    clock->advance(director.getAnimationInterval());
+    frameRan = false;
+    // The script may have ended the run before this frame: then it does not run.
+    if (!director.mainLoop()) break;
+    // Stopped with nothing to draw (in the background), the script's frame still counts: its
+    // steps read the scene as it stands.
+    if (!frameRan) finishFrame();
+  }
+  return exitCode;
 }
 
 }  // namespace
@@ -62,54 +99,11 @@ int runApplication(Application& app, const RunOptions& options,
   if (!app.applicationDidFinishLaunching()) {
     exitCode = 1;
   } else if (options.frames >= 0) {
-    // Scripted run: fixed steps, as fast as the machine goes.
-    const float step = static_cast<float>(director->getAnimationInterval());
-    // The frame itself handles the window's events (Director::stepFrame).
-    for (int frame = 0; frame < options.frames; ++frame) {
-      if (view->windowShouldClose() || director->isEndRequested()) break;
-      if (options.beforeFrame) options.beforeFrame(frame, *view);
-      // The script may have ended the run before this frame.
-      if (director->isEndRequested()) break;
-      // A stopped game (a full-screen advert over it) keeps its frame count: the script's
-      // frames go on and the overlay is drawn over the frozen scene.
-      if (director->isAnimating())
-        director->stepFrame(step);
-      else
-        director->stepOverlayFrame(step);
-      if (options.afterFrame) options.afterFrame(frame, renderer.get());
-      const bool last = frame + 1 == options.frames;
-      if (last && !options.screenshotPath.empty() && renderer) {
-        if (!renderer->saveScreenshot(options.screenshotPath)) {
-          Logger::critical("", "cannot write the screenshot " + options.screenshotPath);
-          exitCode = 1;
-        }
-      }
-      view->swapBuffers();
-    }
+    exitCode = runScripted(*director, *view, renderer.get(), options);
   } else {
-    // Real time: measure, step, present, sleep until the next frame is due. While the
-    // animation is stopped (in the background) only events are handled.
-    Uint64 previous = SDL_GetPerformanceCounter();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!view->windowShouldClose() && !director->isEndRequested()) {
-      const Uint64 frameStart = SDL_GetPerformanceCounter();
-      // A stall (window dragged, machine asleep) must not fast-forward the game.
-      const double dt = std::min(0.25, static_cast<double>(frameStart - previous) / frequency);
-      if (director->isAnimating()) {
-        director->stepFrame(static_cast<float>(dt));
-        view->swapBuffers();
-      } else if (director->getOverlay()) {
-        // The game is stopped under the host's overlay (a full-screen advert), which runs on.
-        director->stepOverlayFrame(static_cast<float>(dt));
-        view->swapBuffers();
-      } else {
-        // In the background only the window's events are handled, so a restore is noticed.
-        view->pollEvents();
-      }
-      previous = frameStart;
-      waitForNextFrame(frameStart, director->getAnimationInterval());
-    }
+    runRealTime(*director);
   }
+  director->setFrameFinishedCallback({});
 
   // The game's teardown first, while everything it holds still works; the application is not
   // called again afterwards.

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/platform/sdl/SdlGLView.h"
 
 namespace engine {
 class Application;
+class ManualClock;
 class Renderer;
 }  // namespace engine
 
@@ -30,6 +32,10 @@ struct RunOptions {
   // (Director::end()); that frame then does not run.
   std::function<void(int frame, GLView& view)> beforeFrame;
   std::function<void(int frame, Renderer* renderer)> afterFrame;
+  // Scripted runs: the clock the Director's loop measures. The runner advances it by one
+  // animation interval before each frame; a test may move it further (a stall). Null: the
+  // runner makes one.
+  std::shared_ptr<ManualClock> clock;
 };
 
 // Creates the drawing backend once the view's GL context exists. The render module provides
