@@ -1,37 +1,43 @@
 #include "engine/render/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 
 #include <cstdio>
 #include <cstring>
-#include <mutex>
+#include <string>
+
+#include "engine/base/Logger.h"
 
 namespace engine {
 
 namespace {
 
-// SDL_image loads its codecs lazily per format; initialising them once up front keeps that
-// out of the worker threads that decode in parallel.
-void initCodecs() {
-  static std::once_flag once;
-  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+// The game ships PNG only. A picture larger than this on either side is no picture of ours: a
+// damaged or crafted header would otherwise make the decoder reserve gigabytes and labour over
+// them for minutes.
+constexpr png_uint_32 MAX_SIDE = Image::MAX_SIDE;
+
+void logRefused(const char* what, const std::string& source) {
+  Logger::warning("image", std::string(what) + (source.empty() ? "" : ": " + source));
 }
 
-// PNG, the format of nearly all packaged pictures, is decoded straight into RGBA with libpng:
-// going through an SDL surface costs two more full copies and a format conversion, about a
-// third of the load time of a large map picture. False when the data is not a PNG file that
-// libpng can read; the caller then tries the other codecs.
-bool decodePng(png_image& image, std::vector<std::uint8_t>& out) {
+// Decoded straight into RGBA with libpng (no intermediate surface: a third of a large
+// picture's load time). False, with the reason logged, for anything else.
+bool decodePng(png_image& image, std::vector<std::uint8_t>& out, const std::string& source) {
   image.format = PNG_FORMAT_RGBA;
-  const std::size_t size = PNG_IMAGE_SIZE(image);
-  if (image.width == 0 || image.height == 0 || size == 0) {
+  if (image.width == 0 || image.height == 0 || image.width > MAX_SIDE || image.height > MAX_SIDE) {
     png_image_free(&image);
+    logRefused(("a PNG of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                " pixels is refused")
+                   .c_str(),
+               source);
     return false;
   }
+  // Both sides are capped, so the size fits in size_t with room to spare.
+  const std::size_t size = static_cast<std::size_t>(image.width) * image.height * 4;
   out.resize(size);
   if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
+    logRefused((std::string("a damaged PNG (") + image.message + ")").c_str(), source);
     png_image_free(&image);
     out.clear();
     return false;
@@ -56,69 +62,49 @@ bool Image::initWithImageFile(const std::string& path) {
   width_ = height_ = 0;
   data_.clear();
   if (path.empty()) return false;
-  if (FILE* file = std::fopen(path.c_str(), "rb")) {
-    std::uint8_t signature[8] = {};
-    const std::size_t got = std::fread(signature, 1, sizeof signature, file);
-    std::fclose(file);
-    if (isPng(signature, got)) {
-      png_image image{};
-      image.version = PNG_IMAGE_VERSION;
-      std::vector<std::uint8_t> pixels;
-      if (png_image_begin_read_from_file(&image, path.c_str()) && decodePng(image, pixels)) {
-        adoptStraightPixels(std::move(pixels), static_cast<int>(image.width),
-                            static_cast<int>(image.height));
-        return true;
-      }
-    }
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  std::uint8_t signature[8] = {};
+  const std::size_t got = std::fread(signature, 1, sizeof signature, file);
+  std::fclose(file);
+  if (!isPng(signature, got)) {
+    logRefused("not a PNG file", path);
+    return false;
   }
-  initCodecs();
-  SDL_Surface* surface = IMG_Load(path.c_str());
-  if (!surface) return false;
-  return initWithSurface(surface);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<std::uint8_t> pixels;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    logRefused((std::string("an unreadable PNG (") + image.message + ")").c_str(), path);
+    png_image_free(&image);
+    return false;
+  }
+  if (!decodePng(image, pixels, path)) return false;
+  adoptStraightPixels(std::move(pixels), static_cast<int>(image.width),
+                      static_cast<int>(image.height));
+  return true;
 }
 
 bool Image::initWithImageData(const std::uint8_t* data, std::size_t length) {
   width_ = height_ = 0;
   data_.clear();
   if (!data || length == 0) return false;
-  if (isPng(data, length)) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    std::vector<std::uint8_t> pixels;
-    if (png_image_begin_read_from_memory(&image, data, length) && decodePng(image, pixels)) {
-      adoptStraightPixels(std::move(pixels), static_cast<int>(image.width),
-                          static_cast<int>(image.height));
-      return true;
-    }
+  if (!isPng(data, length)) {
+    logRefused("not a PNG file", "");
+    return false;
   }
-  initCodecs();
-  SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(length));
-  if (!rw) return false;
-  SDL_Surface* surface = IMG_Load_RW(rw, 1);
-  if (!surface) return false;
-  return initWithSurface(surface);
-}
-
-bool Image::initWithSurface(void* sdlSurface) {
-  auto* surface = static_cast<SDL_Surface*>(sdlSurface);
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(surface);
-  if (!rgba) return false;
-  bool ok = false;
-  if (rgba->w > 0 && rgba->h > 0 && SDL_LockSurface(rgba) == 0) {
-    width_ = rgba->w;
-    height_ = rgba->h;
-    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
-    data_.resize(rowBytes * static_cast<std::size_t>(height_));
-    for (int y = 0; y < height_; ++y)
-      std::memcpy(data_.data() + rowBytes * static_cast<std::size_t>(y),
-                  static_cast<const std::uint8_t*>(rgba->pixels) + rgba->pitch * y, rowBytes);
-    SDL_UnlockSurface(rgba);
-    premultiply(data_.data(), data_.size() / 4);
-    ok = true;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<std::uint8_t> pixels;
+  if (!png_image_begin_read_from_memory(&image, data, length)) {
+    logRefused((std::string("an unreadable PNG (") + image.message + ")").c_str(), "");
+    png_image_free(&image);
+    return false;
   }
-  SDL_FreeSurface(rgba);
-  return ok;
+  if (!decodePng(image, pixels, "")) return false;
+  adoptStraightPixels(std::move(pixels), static_cast<int>(image.width),
+                      static_cast<int>(image.height));
+  return true;
 }
 
 bool Image::initWithRawData(const std::uint8_t* rgba, int width, int height, bool premultiplied) {
@@ -142,11 +128,13 @@ bool Image::saveToFile(const std::string& path) const {
   if (isEmpty() || path.empty()) return false;
   std::vector<std::uint8_t> straight = data_;
   unpremultiply(straight.data(), straight.size() / 4);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), width_, height_, 32,
-                                                            width_ * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return false;
-  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  SDL_FreeSurface(surface);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width_);
+  image.height = static_cast<png_uint_32>(height_);
+  image.format = PNG_FORMAT_RGBA;
+  const bool ok = png_image_write_to_file(&image, path.c_str(), 0, straight.data(), 0, nullptr);
+  png_image_free(&image);
   return ok;
 }
 

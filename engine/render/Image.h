@@ -17,8 +17,11 @@ class Image {
  public:
   Image() = default;
 
-  // PNG or JPEG (through SDL_image) from a file path as given. False for a missing or
-  // undecodable file; the image stays empty.
+  // The largest side accepted; a header that claims more is refused before anything is decoded.
+  static constexpr int MAX_SIDE = 4096;
+
+  // A PNG file from a path as given (the only format the game ships). False, with a log line,
+  // for a missing, damaged or non-PNG file or one larger than MAX_SIDE; the image stays empty.
   bool initWithImageFile(const std::string& path);
   // The same from encoded bytes in memory.
   bool initWithImageData(const std::uint8_t* data, std::size_t length);
@@ -41,7 +44,6 @@ class Image {
   static void unpremultiply(std::uint8_t* rgba, std::size_t pixelCount);
 
  private:
-  bool initWithSurface(void* sdlSurface);
   // Takes decoded straight-alpha RGBA pixels.
   void adoptStraightPixels(std::vector<std::uint8_t> pixels, int width, int height);
 

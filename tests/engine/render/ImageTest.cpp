@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -83,6 +85,59 @@ TEST(Image, DamagedOrForeignDataLoadsNothing) {
   }
   Image missing;
   EXPECT_FALSE(missing.initWithImageFile("/nonexistent/picture.png"));
+}
+
+// A PNG whose header claims another size, with the header's checksum made right again so
+// that only the size can give it away.
+std::vector<std::uint8_t> withClaimedSize(std::vector<std::uint8_t> png, std::uint32_t width,
+                                          std::uint32_t height) {
+  auto put = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) png[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+  };
+  put(16, width);  // IHDR data starts after the signature (8), length (4) and type (4)
+  put(20, height);
+  put(29, static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17)));  // type + 13 data bytes
+  return png;
+}
+
+// Pictures made to hurt: sizes no shipped picture has (which used to reserve gigabytes and, in
+// a damaged file, keep the decoder busy for minutes) and small files of other formats (which
+// used to reach a format-guessing loader). Each is refused at once and leaves the image empty.
+TEST(Image, CraftedPicturesAreRefusedBeforeAnythingIsDecoded) {
+  const auto small = encodePng(std::vector<std::uint8_t>(4 * 4 * 3, 90), 4, 3, PNG_FORMAT_RGBA);
+  auto text = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+  const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> crafted = {
+      {"huge claimed size", withClaimedSize(small, 25600, 67840)},
+      {"one side too long", withClaimedSize(small, Image::MAX_SIDE + 1, 1)},
+      {"largest size, no data behind it", withClaimedSize(small, Image::MAX_SIDE, Image::MAX_SIDE)},
+      {"portable pixmap", text("P6\n25600 67840\n255\n" + std::string(30, '\x7f'))},
+      {"gif", text("GIF89a\xff\xff\xff\xff\x80\x00\x00" + std::string(37, '\x01'))},
+      {"svg", {0x6d, 0x89, 0x3c, 0x73, 0x76, 0x67, 0xff, 0xff, 0xff, 0xff, 0xff, 0x9c}},
+  };
+  for (const auto& [name, data] : crafted) {
+    Image image;
+    EXPECT_FALSE(image.initWithImageData(data.data(), data.size())) << name;
+    EXPECT_TRUE(image.isEmpty()) << name;
+    EXPECT_TRUE(image.getData().empty()) << name;
+  }
+  // The largest side allowed still loads when the picture is real.
+  const int side = Image::MAX_SIDE;
+  const auto tall = encodePng(std::vector<std::uint8_t>(4 * side, 255), 1, side, PNG_FORMAT_RGBA);
+  Image image;
+  EXPECT_TRUE(image.initWithImageData(tall.data(), tall.size()));
+  EXPECT_EQ(image.getHeight(), side);
+}
+
+TEST(Image, SavedPicturesReadBackThePixels) {
+  Image image;
+  const std::uint8_t rgba[] = {255, 0, 0, 255, 0, 128, 0, 128};
+  ASSERT_TRUE(image.initWithRawData(rgba, 2, 1, false));
+  const auto path = tessaroam::test::TestEnvironment::makeTempDir("png-save") / "s.png";
+  ASSERT_TRUE(image.saveToFile(path.string()));
+  Image back;
+  ASSERT_TRUE(back.initWithImageFile(path.string()));
+  EXPECT_EQ(back.getPixel(0, 0), image.getPixel(0, 0));
+  EXPECT_EQ(back.getPixel(1, 0), image.getPixel(1, 0));
 }
 
 }  // namespace
