@@ -66,7 +66,6 @@ def drop_from_tray(s, scene, cell, target):
     s.down(start)
     s.move((start[0], start[1] - 40 * scale))
     s.move((start[0], start[1] - 80 * scale))
-    s.drag_steps = 8
     for i in range(1, 9):
         s.move((start[0] + (end[0] - start[0]) * i / 8, start[1] - 80 * scale +
                 (end[1] - start[1] + 80 * scale) * i / 8))
