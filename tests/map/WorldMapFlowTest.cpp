@@ -153,7 +153,7 @@ TEST_F(WorldMapFlowTest, ATapZoomsOntoTheMarkerOpensTheCardAndGrowsTheView) {
   step(14);
   EXPECT_FLOAT_EQ(view->getScale(), 1.f);
   EXPECT_EQ(view->getPosition(), (engine::Vec2{360.f, 640.f}));
-  EXPECT_EQ(card->getParent(), nullptr);
+  EXPECT_EQ(find<DifficultySelectPopup>(), nullptr);
   EXPECT_FALSE(QXDirector::getInstance()->isScreenTouchLocked());
 
   User::getInstance()->clearPuzzle(data.puzzleId, PuzzleDifficulty::NORMAL);
