@@ -324,4 +324,10 @@ void JigsawPuzzleView::addDumpInfo(engine::ValueMap& info) const {
   info["difficulty"] = engine::Value(std::string(getDifficultyName(difficulty_)));
   static constexpr const char* STATES[] = {"playing", "incorrect", "cleared"};
   info["state"] = engine::Value(std::string(STATES[static_cast<int>(getState())]));
+  // The clear the stored progress holds for this puzzle ("none" before the first), and the
+  // tutorial step under way (0 for none): what a scripted player needs to know.
+  info["recorded"] = engine::Value(std::string(
+      getDifficultyName(User::getInstance()->getPuzzleStatus(data_.puzzleId).clearDifficulty)));
+  info["tutorial"] =
+      engine::Value(TutorialHelper::isInitialized() ? TutorialHelper::getInstance()->getStep() : 0);
 }

@@ -98,8 +98,9 @@ class JigsawPuzzleView : public engine::Node {
   PuzzleListView* getPuzzleListView() const { return puzzleListView_; }
   int getThumbnailClickCount() const { return thumbnailClickCount_; }
 
-  // "puzzle" (id), "difficulty" ("easy", "normal", "hard") and "state" ("playing",
-  // "incorrect", "cleared").
+  // "puzzle" (id), "difficulty" ("easy", "normal", "hard"), "state" ("playing", "incorrect",
+  // "cleared"), "recorded" (the stored clear's difficulty, "none" before one) and "tutorial"
+  // (the step shown, 0 for none).
   void addDumpInfo(engine::ValueMap& info) const override;
 
  private:
