@@ -16,15 +16,19 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/FileSystem.h"
+#include "game/PausePopup.h"
 #include "game/PlayNodeUtils.h"
 #include "game/PuzzleListCell.h"
 #include "game/PuzzleListView.h"
 #include "game/PuzzleThumbnail.h"
 #include "game/PuzzleTile.h"
 #include "game/TutorialHelper.h"
+#include "popup/BasePopup.h"
 #include "quillox/audio/QXAudioEngine.h"
 #include "quillox/base/QXDirector.h"
 #include "quillox/plugins/QXAnalytics.h"
+#include "quillox/ui/QXButton.h"
+#include "quillox/ui/QXNodeUtils.h"
 #include "quillox/utils/Log.h"
 
 namespace {
@@ -127,6 +131,7 @@ bool JigsawPuzzleView::init(const PuzzleData& data, PuzzleDifficulty difficulty)
   setPosition(win.width / 2.f, win.height / 2.f);
   setContentSize(win);
 
+  PausePopup::registerKind();
   initBg();
   initPuzzleTile();
   initPuzzleList();
@@ -134,8 +139,8 @@ bool JigsawPuzzleView::init(const PuzzleData& data, PuzzleDifficulty difficulty)
 
   QXDirector::postDelayed(
       this, [] { QXAudioEngine::playBGM(SOUND_BGM_GAME, true); }, MUSIC_DELAY_SECONDS, false);
-  addChild(play::swallowMultiTouchNode(), SWALLOW_MULTI_TOUCH_Z_ORDER);
-  auto* blocker = play::touchNode();
+  addChild(QXNodeUtils::createSwallowMultiTouchNode(), SWALLOW_MULTI_TOUCH_Z_ORDER);
+  auto* blocker = QXNodeUtils::createTouchNode();
   addChild(blocker, START_BLOCKER_Z_ORDER);
   blocker->runAction(engine::Sequence::create(engine::DelayTime::create(START_BLOCK_SECONDS),
                                               engine::RemoveSelf::create()));
@@ -166,8 +171,14 @@ void JigsawPuzzleView::initBg() {
   const engine::Size win = engine::Director::getInstance()->getWinSize();
   const float W = win.width, H = win.height;
 
-  // Takes the touches nothing above it takes, so they never reach the map below.
-  addChild(play::touchNode());
+  // Takes the touches nothing above it takes, so they never reach the map below, and makes the
+  // view the front popup for the back key.
+  auto* backKeyCatcher = BasePopup::create();
+  backKeyCatcher->setOnBackKeyReleasedListener([this](engine::Node*) {
+    QXAudioEngine::playEffect(SOUND_CLICK);
+    showPausePopup();
+  });
+  addChild(backKeyCatcher);
 
   auto* cover = engine::Sprite::create(DIR_IMAGES_COMMON + "common_bg_cover.png");
   cover->setAnchorPoint({0.5f, 0.5f});
@@ -215,6 +226,17 @@ void JigsawPuzzleView::initBg() {
     star->setPosition(W / 2.f + (i == 0 ? 26.f : 90.f), H - 222.f);
     addChild(star);
   }
+
+  auto* pause = QXButton::create(DIR_IMAGES_GAME + "game_btn_pause.png");
+  pause->setZoomScale(-0.07f);
+  pause->setAnchorPoint({0.5f, 0.5f});
+  pause->setPosition({W - 66.f, H - 66.f});
+  pause->setName("pause");
+  pause->setOnClickListener([this](engine::Node*) {
+    QXAudioEngine::playEffect(SOUND_CLICK);
+    showPausePopup();
+  });
+  addChild(pause, 0, TAG_PAUSE_BUTTON);
 }
 
 // ---- board --------------------------------------------------------------------------------------
@@ -230,7 +252,7 @@ void JigsawPuzzleView::initPuzzleTile() {
   tileMap_->setContentSize(board);
   addChild(tileMap_);
   tileMap_->addChild(play::thumbnailBorder(board, 12, 16));
-  tileMap_->addChild(play::backgroundNode(tileMap_, BOARD_COLOR));
+  tileMap_->addChild(QXNodeUtils::createBackgroundNode(tileMap_, BOARD_COLOR));
 
   const engine::Size cell = PuzzleTile::getCellSize(data_);
   tiles_.clear();
@@ -263,7 +285,7 @@ void JigsawPuzzleView::initPuzzleTile() {
         engine::Sequence::create(engine::DelayTime::create(delay), engine::Show::create()));
   }
 
-  gridLineLayer_ = play::zeroSize(engine::Node::create());
+  gridLineLayer_ = QXNodeUtils::createZeroSizeNode(engine::Node::create());
   gridLineLayer_->setCascadeOpacityEnabled(true);
   tileMap_->addChild(gridLineLayer_);
   auto addLine = [this](const engine::Vec2& anchor, const engine::Vec2& position,

@@ -87,6 +87,7 @@ class JigsawPuzzleView : public engine::Node {
 
   // ---- preview, pause, tutorial -----------------------------------------------------------
   void onClickPuzzleThumbnail();
+  void showPausePopup();
   void initTutorial();
   void runTutorial1();
   void runTutorial2();
@@ -113,6 +114,8 @@ class JigsawPuzzleView : public engine::Node {
   // Locks the screen's touches, shows the interstitial after `delay`, unlocks 0.2 s after it
   // closed. Does nothing unless one is loaded.
   void requestInterstitial(float delay);
+  // The still picture of every gesture, from the pause popup.
+  void showHowToPlay();
   void addTutorialOverlay(engine::Node* overlay);
   void removeTutorialOverlay();
 

@@ -8,10 +8,8 @@
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "game/JigsawPuzzleView.h"
-#include "game/PlayNodeUtils.h"
 #include "game/PuzzleListCell.h"
 #include "game/PuzzleListView.h"
 #include "game/PuzzleThumbnail.h"
@@ -20,6 +18,8 @@
 #include "quillox/audio/QXAudioEngine.h"
 #include "quillox/base/QXDirector.h"
 #include "quillox/plugins/QXAnalytics.h"
+#include "quillox/ui/QXButton.h"
+#include "quillox/ui/QXNodeUtils.h"
 
 namespace {
 constexpr float BANNER_Y = 201.f;
@@ -40,7 +40,7 @@ PuzzleTile* JigsawPuzzleView::getAdjacentTile(const engine::Rect& rect) const {
   PuzzleTile* best = nullptr;
   float bestDistance = 2147483648.f;
   for (PuzzleTile* tile : tiles_) {
-    const engine::Rect box = play::worldBox(tile);
+    const engine::Rect box = QXNodeUtils::getBoundingBoxInWorld(tile, 1.f, 1.f);
     // Touching edges count: a copy let go exactly on a seam still lands.
     if (!box.intersectsRect(rect)) continue;
     const float distance = std::hypot(box.getMidX() - centre.x, box.getMidY() - centre.y);
@@ -143,7 +143,7 @@ void JigsawPuzzleView::onPuzzleClear() {
   if (auto* thumbnail = dynamic_cast<PuzzleThumbnail*>(getChildByTag(TAG_THUMBNAIL)))
     thumbnail->setOnClickListener(nullptr);
 
-  auto* blocker = play::touchNode();
+  auto* blocker = QXNodeUtils::createTouchNode();
   blocker->setContentSize(tileMap_->getContentSize());
   tileMap_->addChild(blocker, CLEAR_BLOCKER_Z_ORDER);
   removeChildByTag(TAG_PAUSE_BUTTON);
@@ -184,13 +184,13 @@ void JigsawPuzzleView::onPuzzleClear() {
       },
       1.5f, false);
 
-  auto* goodJob = engine::ui::Button::create(DIR_IMAGES_GAME + "game_btn_goodjob.png");
+  auto* goodJob = QXButton::create(DIR_IMAGES_GAME + "game_btn_goodjob.png");
   goodJob->setZoomScale(0.f);
   goodJob->setAnchorPoint({0.5f, 0.5f});
   goodJob->setPosition({W / 2.f, -goodJob->getContentSize().height / 2.f});
   goodJob->setTouchEnabled(false);
   goodJob->setName("goodjob");
-  goodJob->setClickCallback([this](engine::Ref*) {
+  goodJob->setOnClickListener([this](engine::Node*) {
     QXAudioEngine::playEffect(SOUND_CLICK);
     onClose(true);
   });

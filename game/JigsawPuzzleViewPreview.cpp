@@ -5,16 +5,16 @@
 #include "data/GameConfiguration.h"
 #include "data/User.h"
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "game/JigsawPuzzleView.h"
 #include "game/PlayNodeUtils.h"
 #include "game/PuzzleTile.h"
+#include "popup/BasePopup.h"
 #include "quillox/audio/QXAudioEngine.h"
 #include "quillox/base/QXDirector.h"
 #include "quillox/plugins/QXAnalytics.h"
+#include "quillox/ui/QXNodeUtils.h"
 #include "quillox/utils/Log.h"
 
 namespace {
@@ -33,23 +33,23 @@ void JigsawPuzzleView::onClickPuzzleThumbnail() {
   removeChildByTag(TAG_MAGNIFIER);
 
   const engine::Size win = engine::Director::getInstance()->getWinSize();
-  engine::ui::Widget* overlay = play::touchNode({0, 0, 0, 178});
+  engine::ui::Widget* overlay = QXNodeUtils::createTouchNode({0, 0, 0, 178});
   overlay->setName("picture_overlay");
   addChild(overlay, OVERLAY_Z_ORDER);
   overlay->setClickCallback([overlay](engine::Ref*) {
     QXAudioEngine::playEffect(SOUND_CLICK);
     overlay->removeFromParent();
   });
-  auto* keys = engine::EventListenerKeyboard::create();
-  keys->onKeyReleased = [this, overlay](engine::EventKeyboard::KeyCode code, engine::Event*) {
-    if (code != engine::EventKeyboard::KeyCode::KEY_BACK || !overlay->isVisible()) return;
+  auto* backKeyCatcher = BasePopup::create();
+  backKeyCatcher->setOnBackKeyReleasedListener([this, overlay](engine::Node*) {
+    if (!overlay->isVisible()) return;
     QXAudioEngine::playEffect(SOUND_CLICK);
     overlay->setVisible(false);
     engine::RefPtr<engine::Node> held(overlay);
     QXDirector::postDelayed(
         this, [held] { held->removeFromParent(); }, OVERLAY_REMOVE_DELAY, false);
-  };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, overlay);
+  });
+  overlay->addChild(backKeyCatcher, -1);
 
   const engine::Size board = GameConfiguration::getInstance()->getPuzzleMapContentSize();
   auto* picture = engine::Node::create();

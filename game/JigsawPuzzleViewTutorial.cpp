@@ -11,7 +11,6 @@
 #include "engine/render/DrawNode.h"
 #include "engine/render/Sprite.h"
 #include "game/JigsawPuzzleView.h"
-#include "game/PlayNodeUtils.h"
 #include "game/PuzzleListCell.h"
 #include "game/PuzzleListView.h"
 #include "game/PuzzleTile.h"
@@ -20,6 +19,8 @@
 #include "game/TutorialView.h"
 #include "quillox/audio/QXAudioEngine.h"
 #include "quillox/base/QXDirector.h"
+#include "quillox/ui/QXNodeUtils.h"
+#include "quillox/utils/QXMath.h"
 
 namespace {
 constexpr float FIRST_STEP_DELAY = 0.7f;
@@ -58,7 +59,7 @@ void addFocusRect(engine::ClippingNode* spotlight, const engine::Rect& rect) {
 void addArrow(engine::Node* parent, const engine::Vec2& from, const engine::Vec2& to) {
   auto* arrow = addSprite(parent, "tutorial_arrow.png", {0.5f, 0.5f},
                           {(from.x + to.x) / 2.f, (from.y + to.y) / 2.f});
-  arrow->setRotation(play::degree(from, to));
+  arrow->setRotation(QXMath::getDegree(from, to));
   if (arrow->getContentSize().height > 0.f)
     arrow->setScale(std::hypot(to.x - from.x, to.y - from.y) * 0.68f /
                     arrow->getContentSize().height);
@@ -110,13 +111,15 @@ void JigsawPuzzleView::runTutorial1() {
   engine::ClippingNode* spotlight = Spotlight::create();
   overlay->addChild(spotlight);
 
-  const engine::Rect b1 = play::worldBox(cells.front());
+  const engine::Rect b1 = QXNodeUtils::getBoundingBoxInWorld(cells.front(), 1.f, 1.f);
   const engine::Vec2 c1 = b1.getCenter();
   addFocusCircle(spotlight, c1, b1.size.width);
 
-  const engine::Vec2 boardCentre = play::worldBox(tileMap_).getCenter();
+  const engine::Vec2 boardCentre =
+      QXNodeUtils::getBoundingBoxInWorld(tileMap_, 1.f, 1.f).getCenter();
   PuzzleTile* target = getAdjacentTile({boardCentre.x - 1.f, boardCentre.y - 1.f, 2.f, 2.f});
-  const engine::Rect b2 = target ? play::worldBox(target) : engine::Rect{boardCentre, {}};
+  const engine::Rect b2 =
+      target ? QXNodeUtils::getBoundingBoxInWorld(target, 1.f, 1.f) : engine::Rect{boardCentre, {}};
   const engine::Vec2 c2 = b2.getCenter();
   addFocusCircle(spotlight, c2, b2.size.width);
   addArrow(overlay, c1, c2);
@@ -143,7 +146,7 @@ void JigsawPuzzleView::runTutorial2() {
   addTutorialOverlay(overlay);
   engine::ClippingNode* spotlight = Spotlight::create();
   overlay->addChild(spotlight);
-  const engine::Rect tray = play::worldBox(puzzleListView_);
+  const engine::Rect tray = QXNodeUtils::getBoundingBoxInWorld(puzzleListView_, 1.f, 1.f);
   addFocusRect(spotlight, tray);
 
   const engine::Vec2 p{tray.getMidX() - 10.f, tray.getMidY() + 25.f};
@@ -180,7 +183,8 @@ void JigsawPuzzleView::runTutorial3() {
   engine::ClippingNode* spotlight = Spotlight::create();
   overlay->addChild(spotlight);
   engine::Node* thumbnail = getChildByTag(TAG_THUMBNAIL);
-  const engine::Rect t = thumbnail ? play::worldBox(thumbnail) : engine::Rect{};
+  const engine::Rect t =
+      thumbnail ? QXNodeUtils::getBoundingBoxInWorld(thumbnail, 1.f, 1.f) : engine::Rect{};
   addFocusRect(spotlight, t);
   bob(addSprite(overlay, "tutorial_tip.png", {0.5f, 0.5f}, {t.getMaxX(), t.getMaxY()}));
   addSprite(overlay, "tutorial_thumbnail_desc_01.png", {0.f, 0.f},

@@ -13,6 +13,8 @@
 #include "game/PlayNodeUtils.h"
 #include "game/PuzzleListCell.h"
 #include "game/TutorialHelper.h"
+#include "quillox/ui/QXNodeUtils.h"
+#include "quillox/utils/QXMath.h"
 
 namespace {
 constexpr float TRAY_HEIGHT = 160.f;
@@ -53,9 +55,9 @@ bool PuzzleListView::init(const PuzzleData& data) {
 }
 
 void PuzzleListView::updateCellVisible() {
-  const engine::Rect tray = play::worldBox(this);
+  const engine::Rect tray = QXNodeUtils::getBoundingBoxInWorld(this, 1.f, 1.f);
   for (engine::ui::Widget* item : getItems())
-    item->setVisible(play::worldBox(item).intersectsRect(tray));
+    item->setVisible(QXNodeUtils::getBoundingBoxInWorld(item, 1.f, 1.f).intersectsRect(tray));
 }
 
 void PuzzleListView::relayoutKeepingOffset(const engine::Vec2& before) {
@@ -89,7 +91,7 @@ void PuzzleListView::removeCell(PuzzleListCell* cell) {
 
 PuzzleListCell* PuzzleListView::getCellByPoint(const engine::Vec2& point) const {
   for (PuzzleListCell* cell : cells_)
-    if (play::worldBox(cell).containsPoint(point)) return cell;
+    if (QXNodeUtils::getBoundingBoxInWorld(cell, 1.f, 1.f).containsPoint(point)) return cell;
   return nullptr;
 }
 
@@ -117,9 +119,9 @@ void PuzzleListView::onTouchMoved(engine::Touch* touch, engine::Event* event) {
     return;
   }
   if (touchedCell_) {
-    const engine::Rect box = play::worldBox(touchedCell_.get());
+    const engine::Rect box = QXNodeUtils::getBoundingBoxInWorld(touchedCell_.get(), 1.f, 1.f);
     const engine::Vec2 centre{box.getMidX(), box.getMidY()};
-    const float degree = play::degree(centre, touch->getLocation());
+    const float degree = QXMath::getDegree(centre, touch->getLocation());
     if (std::fabs(degree) <= PULL_MAX_DEGREES &&
         touch->getLocation().y - box.getMaxY() > PULL_MIN_RISE)
       onDragStart(touchedCell_.get(), touch);
@@ -180,9 +182,9 @@ void PuzzleListView::onDragEnd(engine::Touch* touch) {
   engine::RefPtr<PuzzleListCell> cell = std::move(draggingCell_);
   engine::RefPtr<engine::Sprite> copy = std::move(dragImage_);
   copy->setPosition(touch->getLocation() + engine::Vec2{0.f, DRAG_LIFT});
-  const engine::Rect dropRect = play::worldBox(copy.get());
+  const engine::Rect dropRect = QXNodeUtils::getBoundingBoxInWorld(copy.get(), 1.f, 1.f);
   // Where the copy flies back to: the cell's place before the listener may move or remove it.
-  const engine::Rect home = play::worldBox(cell.get());
+  const engine::Rect home = QXNodeUtils::getBoundingBoxInWorld(cell.get(), 1.f, 1.f);
   const bool accepted = onCellDroppedListener_ && onCellDroppedListener_(cell.get(), dropRect);
   if (accepted) {
     copy->removeFromParent();

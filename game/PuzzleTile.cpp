@@ -14,6 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "game/PlayNodeUtils.h"
+#include "quillox/ui/QXNodeUtils.h"
 
 namespace {
 // The floating copy is drawn above everything of the puzzle view, which the opener places at
@@ -88,7 +89,7 @@ void PuzzleTile::setCurrentTileNumber(int n) {
 }
 
 void PuzzleTile::initTouchListener() {
-  auto* touchNode = play::zeroSize(engine::Node::create());
+  auto* touchNode = QXNodeUtils::createZeroSizeNode(engine::Node::create());
   addChild(touchNode, TOUCH_NODE_Z_ORDER);
   auto* listener = engine::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
@@ -106,8 +107,8 @@ void PuzzleTile::initTouchListener() {
 
 bool PuzzleTile::onTouchBegan(engine::Touch* touch) {
   if (currentTileNumber_ == 0 || dragImage_) return false;
-  if (!play::hasVisibleParents(this)) return false;
-  return play::isTouchInside(this, touch);
+  if (!QXNodeUtils::hasVisibleParents(this)) return false;
+  return QXNodeUtils::isTouchInside(this, touch, false);
 }
 
 void PuzzleTile::onTouchMoved(engine::Touch* touch) {
@@ -142,8 +143,9 @@ void PuzzleTile::onDropped(engine::Touch* touch) {
   engine::RefPtr<PuzzleTile> keepAlive(this);
   engine::RefPtr<engine::Sprite> copy = std::move(dragImage_);
   copy->setPosition(touch->getLocation());
-  const engine::Rect boardBox = tileMap_ ? play::worldBox(tileMap_) : engine::Rect{};
-  const engine::Rect dropRect = play::worldBox(copy.get());
+  const engine::Rect boardBox =
+      tileMap_ ? QXNodeUtils::getBoundingBoxInWorld(tileMap_, 1.f, 1.f) : engine::Rect{};
+  const engine::Rect dropRect = QXNodeUtils::getBoundingBoxInWorld(copy.get(), 1.f, 1.f);
   const bool inside = boardBox.containsPoint(touch->getLocation());
   const bool accepted = onMovedListener_ && onMovedListener_(!inside, dropRect);
   if (accepted && inside) {
@@ -154,7 +156,7 @@ void PuzzleTile::onDropped(engine::Touch* touch) {
     copy->runAction(engine::Sequence::create(engine::FadeOut::create(DROP_OUT_FADE_SECONDS),
                                              engine::RemoveSelf::create()));
   } else {
-    const engine::Rect home = play::worldBox(this);
+    const engine::Rect home = QXNodeUtils::getBoundingBoxInWorld(this, 1.f, 1.f);
     engine::RefPtr<PuzzleTile> self(this);
     copy->runAction(engine::Sequence::create(
         engine::MoveTo::create(DROP_BACK_SECONDS, {home.getMidX(), home.getMidY()}),

@@ -5,7 +5,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
-#include "game/PlayNodeUtils.h"
+#include "quillox/ui/QXNodeUtils.h"
 
 TutorialView* TutorialView::create(const TutorialConfig& config) {
   return engine::createRef<TutorialView>(config);
@@ -24,11 +24,11 @@ bool TutorialView::init(const TutorialConfig& config) {
 
 void TutorialView::initFocusBox() {
   if (config_.focusRect == engine::Rect::ZERO && config_.focusNode)
-    config_.focusRect = play::worldBox(config_.focusNode);
+    config_.focusRect = QXNodeUtils::getBoundingBoxInWorld(config_.focusNode, 1.f, 1.f);
   auto* listener = engine::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-    if (!play::hasVisibleParents(this)) return false;
+    if (!QXNodeUtils::hasVisibleParents(this)) return false;
     engine::RefPtr<TutorialView> keepAlive(this);
     if (config_.focusRect != engine::Rect::ZERO &&
         config_.focusRect.containsPoint(touch->getLocation())) {

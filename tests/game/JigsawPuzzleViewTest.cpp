@@ -50,15 +50,15 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, PuzzleDeal,
 
 TEST_F(PuzzleViewTest, LaysTheBoardOutWithTileOneAtTheTopLeft) {
   ASSERT_NE(open(SMALL, PuzzleDifficulty::HARD), nullptr);
-  const engine::Rect board = play::worldBox(puzzle_->getTileMap());
+  const engine::Rect board = QXNodeUtils::getBoundingBoxInWorld(puzzle_->getTileMap(), 1.f, 1.f);
   EXPECT_FLOAT_EQ(board.getMidX(), 360.f);
   EXPECT_FLOAT_EQ(board.getMidY(), 640.f - 22.f);
-  const engine::Rect first = play::worldBox(tile(1));
+  const engine::Rect first = QXNodeUtils::getBoundingBoxInWorld(tile(1), 1.f, 1.f);
   EXPECT_FLOAT_EQ(first.getMinX(), board.getMinX());
   EXPECT_FLOAT_EQ(first.getMaxY(), board.getMaxY());
   EXPECT_FLOAT_EQ(first.size.width, 160.f);
   EXPECT_FLOAT_EQ(first.size.height, 150.f);
-  const engine::Rect last = play::worldBox(tile(12));
+  const engine::Rect last = QXNodeUtils::getBoundingBoxInWorld(tile(12), 1.f, 1.f);
   EXPECT_FLOAT_EQ(last.getMaxX(), board.getMaxX());
   EXPECT_FLOAT_EQ(last.getMinY(), board.getMinY());
 }

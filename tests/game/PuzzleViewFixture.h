@@ -14,13 +14,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "game/JigsawPuzzleView.h"
-#include "game/PlayNodeUtils.h"
 #include "game/PuzzleListCell.h"
 #include "game/PuzzleListView.h"
 #include "game/PuzzleTile.h"
 #include "game/TutorialHelper.h"
 #include "host/desktop/SecurityHost.h"
 #include "quillox/base/QXDirector.h"
+#include "quillox/ui/QXNodeUtils.h"
 #include "tests/app/AppFixture.h"
 
 namespace tessaroam::test {
@@ -108,10 +108,12 @@ class PuzzleViewTest : public AppTest {
     for (PuzzleListCell* cell : tray()->getCells()) pieces.push_back(cell->getTileNumber());
     return pieces;
   }
-  static engine::Vec2 centre(const engine::Node* node) { return play::worldBox(node).getCenter(); }
+  static engine::Vec2 centre(engine::Node* node) {
+    return QXNodeUtils::getBoundingBoxInWorld(node, 1.f, 1.f).getCenter();
+  }
   // Where to put a finger on a tray cell so that the piece, lifted 30 points above it, lands
   // with its centre on the given point.
-  engine::Vec2 fingerFor(const engine::Vec2& target, const PuzzleListCell* cell) const {
+  engine::Vec2 fingerFor(const engine::Vec2& target, PuzzleListCell* cell) const {
     return {target.x,
             target.y - cell->getImage()->getContentSize().height / 2.f - PuzzleListView::DRAG_LIFT};
   }
