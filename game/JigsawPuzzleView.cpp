@@ -16,8 +16,8 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/FileSystem.h"
+#include "game/GameUIHelper.h"
 #include "game/PausePopup.h"
-#include "game/PlayNodeUtils.h"
 #include "game/PuzzleListCell.h"
 #include "game/PuzzleListView.h"
 #include "game/PuzzleThumbnail.h"
@@ -251,7 +251,7 @@ void JigsawPuzzleView::initPuzzleTile() {
   tileMap_->setPosition(win.width / 2.f, win.height / 2.f + BOARD_OFFSET_Y);
   tileMap_->setContentSize(board);
   addChild(tileMap_);
-  tileMap_->addChild(play::thumbnailBorder(board, 12, 16));
+  tileMap_->addChild(GameUIHelper::createThumbnailBorder(board, 12, 16));
   tileMap_->addChild(QXNodeUtils::createBackgroundNode(tileMap_, BOARD_COLOR));
 
   const engine::Size cell = PuzzleTile::getCellSize(data_);

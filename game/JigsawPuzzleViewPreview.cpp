@@ -7,8 +7,8 @@
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "game/GameUIHelper.h"
 #include "game/JigsawPuzzleView.h"
-#include "game/PlayNodeUtils.h"
 #include "game/PuzzleTile.h"
 #include "popup/BasePopup.h"
 #include "quillox/audio/QXAudioEngine.h"
@@ -56,7 +56,7 @@ void JigsawPuzzleView::onClickPuzzleThumbnail() {
   picture->setAnchorPoint({0.5f, 0.5f});
   picture->setPosition(win.width / 2.f, win.height / 2.f - 22.f);
   picture->setContentSize(board);
-  picture->addChild(play::thumbnailBorder(board, 12, 16));
+  picture->addChild(GameUIHelper::createThumbnailBorder(board, 12, 16));
   overlay->addChild(picture);
   const engine::Size cell = PuzzleTile::getCellSize(data_);
   for (int y = data_.columns - 1; y >= 0; --y) {

@@ -3,7 +3,7 @@
 #include "data/ContentResourceHelper.h"
 #include "engine/base/Create.h"
 #include "engine/render/Sprite.h"
-#include "game/PlayNodeUtils.h"
+#include "game/GameUIHelper.h"
 #include "game/PuzzleTile.h"
 
 namespace {
@@ -25,7 +25,7 @@ bool PuzzleListCell::init(const PuzzleData& data, int tileNumber) {
   image_->setAnchorPoint({0.5f, 0.5f});
   image_->setPosition(centre);
   addChild(image_);
-  auto* border = play::thumbnailBorder(cell, 4, 8);
+  auto* border = GameUIHelper::createThumbnailBorder(cell, 4, 8);
   border->setPosition(centre);
   addChild(border, -1);
   setTileNumber(tileNumber);

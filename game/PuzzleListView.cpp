@@ -10,7 +10,7 @@
 #include "engine/events/Touch.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Sprite.h"
-#include "game/PlayNodeUtils.h"
+#include "game/GameUIHelper.h"
 #include "game/PuzzleListCell.h"
 #include "game/TutorialHelper.h"
 #include "quillox/ui/QXNodeUtils.h"
@@ -165,7 +165,7 @@ void PuzzleListView::onDragStart(PuzzleListCell* cell, engine::Touch* touch) {
   dragImage_->setAnchorPoint({0.5f, 0.f});
   dragImage_->setPosition(touch->getLocation() + engine::Vec2{0.f, DRAG_LIFT});
   scene->addChild(dragImage_.get(), DRAG_IMAGE_Z_ORDER);
-  dragImage_->addChild(play::thumbnailBorder(dragImage_->getContentSize(), 0, 2), -1);
+  dragImage_->addChild(GameUIHelper::createThumbnailBorder(dragImage_->getContentSize(), 0, 2), -1);
   if (onCellDragStartListener_) onCellDragStartListener_(cell, touch);
   setInterceptTouch(true);
   setInertiaScrollEnabled(false);

@@ -6,7 +6,7 @@
 #include "app/GameConstants.h"
 #include "engine/base/Create.h"
 #include "engine/render/Sprite.h"
-#include "game/PlayNodeUtils.h"
+#include "game/GameUIHelper.h"
 #include "quillox/audio/QXAudioEngine.h"
 
 PuzzleThumbnail* PuzzleThumbnail::create(const PuzzleData& data, PuzzleThumbnailType type,
@@ -36,7 +36,8 @@ void PuzzleThumbnail::initImage() {
   if (picture.width > 0.f && picture.height > 0.f)
     image_->setScale(config_.size.width / picture.width, config_.size.height / picture.height);
   addChild(image_);
-  auto* border = play::thumbnailBorder(config_.size, config_.whiteWidth, config_.blackWidth);
+  auto* border =
+      GameUIHelper::createThumbnailBorder(config_.size, config_.whiteWidth, config_.blackWidth);
   border->setPosition(centre);
   addChild(border, -1);
 }

@@ -13,7 +13,7 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Widget.h"
-#include "game/PlayNodeUtils.h"
+#include "game/GameUIHelper.h"
 #include "quillox/ui/QXNodeUtils.h"
 
 namespace {
@@ -135,7 +135,7 @@ void PuzzleTile::startDrag(engine::Touch* touch) {
   dragImage_->setAnchorPoint({0.5f, 0.5f});
   dragImage_->setPosition(touch->getLocation());
   scene->addChild(dragImage_.get(), DRAG_IMAGE_Z_ORDER);
-  dragImage_->addChild(play::thumbnailBorder(dragImage_->getContentSize(), 0, 2), -1);
+  dragImage_->addChild(GameUIHelper::createThumbnailBorder(dragImage_->getContentSize(), 0, 2), -1);
   if (onDragStartListener_) onDragStartListener_();
 }
 

@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "app/BaseScene.h"
+#include "app/SceneManager.h"
 #include "data/ContentManager.h"
 #include "data/Database.h"
 #include "data/GameConfiguration.h"
 #include "data/User.h"
+#include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "game/JigsawPuzzleView.h"
 #include "game/PuzzleListCell.h"
 #include "game/PuzzleListView.h"
@@ -24,6 +30,12 @@
 #include "tests/app/AppFixture.h"
 
 namespace tessaroam::test {
+
+// A scene with nothing of its own, for the view to be opened in.
+class PlayScene : public BaseScene {
+ public:
+  static PlayScene* create() { return engine::createRef<PlayScene>(); }
+};
 
 // A puzzle view in a running scene on a 720 × 1280 phone, with the generated content (the
 // pictures, the encrypted puzzle file) and real progress in a scratch store. Input goes in as
@@ -43,8 +55,9 @@ class PuzzleViewTest : public AppTest {
     User::getInstance()->init();
     // The tutorial has its own tests; elsewhere it would swallow the touches.
     User::getInstance()->setTutorialCompleted(true);
-    scene_ = engine::Scene::create();
-    engine::Director::getInstance()->runWithScene(scene_.get());
+    // Through the scene manager, as the game runs its scenes: popups go to its scene.
+    SceneManager::getInstance()->replace(SceneType::SPLASH, [] { return PlayScene::create(); });
+    scene_ = SceneManager::getScene();
     step();
   }
 
@@ -54,6 +67,11 @@ class PuzzleViewTest : public AppTest {
     view_ = nullptr;
     scene_ = nullptr;
     AppTest::TearDown();
+    // The board's pictures and the programs that drew them stay cached otherwise, and would
+    // count as objects that outlive the next suite's director.
+    engine::TextureCache::destroyInstance();
+    engine::ShaderCache::destroyInstance();
+    engine::PoolManager::getInstance().currentPool()->clear();
   }
 
   // Opens the puzzle and waits until the first 0.7 s (touch blocker, pop-ins) are over.
