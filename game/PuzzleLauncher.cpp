@@ -1,6 +1,7 @@
 #include "game/PuzzleLauncher.h"
 
 #include "data/ContentManager.h"
+#include "data/ContentResourceHelper.h"
 #include "data/Database.h"
 #include "data/User.h"
 #include "engine/core/Node.h"
@@ -53,7 +54,12 @@ bool PuzzleLauncher::openRequested(engine::Node* parent, std::function<void(bool
   gRequest.reset();
   auto* view = JigsawPuzzleView::create(Database::getPuzzle(request.puzzleId), request.difficulty);
   if (!view) return false;
-  view->setOnCloseListener(std::move(onClose));
+  const PuzzleData data = view->getData();
+  view->setOnCloseListener([onClose = std::move(onClose), data](bool cleared) {
+    // As the map does for the views it opens: the board's pictures go with the board.
+    ContentResourceHelper::removePuzzleTexture(data);
+    if (onClose) onClose(cleared);
+  });
   parent->addChild(view, VIEW_Z_ORDER);
   return true;
 }
