@@ -1,34 +1,43 @@
-# tessaroam_module(<name> DIRS <folders...> [DEPS <targets...>])
+# tessaroam_module(<name> [DIRS <folders...>] [FILES <sources...>] [EXCLUDE <sources...>]
+#                  [DEPS <targets...>])
 #
-# One static library from every .cpp directly in the listed folders (a module and its
-# backend subfolders). A module without sources yet becomes an interface library, so
-# dependents can name it before it is written.
+# One static library from every .cpp directly in the listed folders (a module and its backend
+# subfolders) plus the listed files, less the excluded ones (paths from the repository root).
+# DEPS are what the module's code uses, and nothing else: each module's test links it alone.
 function(tessaroam_module name)
-  cmake_parse_arguments(M "" "" "DEPS;DIRS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;DIRS;FILES;EXCLUDE" ${ARGN})
   set(globs "")
   foreach(dir ${M_DIRS})
     list(APPEND globs "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
   endforeach()
-  file(GLOB sources CONFIGURE_DEPENDS ${globs})
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
-    target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE tessaroam_options)
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}")
-    target_link_libraries(${name} INTERFACE ${M_DEPS})
+  set(sources "")
+  if(globs)
+    file(GLOB sources CONFIGURE_DEPENDS ${globs})
   endif()
+  foreach(file ${M_FILES})
+    list(APPEND sources "${CMAKE_SOURCE_DIR}/${file}")
+  endforeach()
+  foreach(file ${M_EXCLUDE})
+    list(REMOVE_ITEM sources "${CMAKE_SOURCE_DIR}/${file}")
+  endforeach()
+  if(NOT sources)
+    message(FATAL_ERROR "module ${name} has no sources")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${M_DEPS} PRIVATE tessaroam_options)
 endfunction()
 
 # tessaroam_test(<name> DIR <folder under tests/> DEPS <targets...>)
 #
-# One GoogleTest program per tested folder; `tests` builds them all, ctest runs them.
+# One GoogleTest program per tested folder; `tests` builds them all, ctest runs them. DEPS is
+# the library under test (with what it declares), so the program also proves the library links
+# on its own.
 function(tessaroam_test name)
   cmake_parse_arguments(T "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${T_DIR}/*.cpp")
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "test ${name} has no sources in tests/${T_DIR}")
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_DEPS} tessaroam_test_support GTest::gmock GTest::gtest

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/render/ImageCodec.h"
 
 namespace engine {
 
@@ -18,10 +19,10 @@ class Image {
   Image() = default;
 
   // The largest side accepted; a header that claims more is refused before anything is decoded.
-  static constexpr int MAX_SIDE = 4096;
+  static constexpr int MAX_SIDE = static_cast<int>(ImageCodec::MAX_SIDE);
 
-  // A PNG file from a path as given (the only format the game ships). False, with a log line,
-  // for a missing, damaged or non-PNG file or one larger than MAX_SIDE; the image stays empty.
+  // A PNG file (through the installed ImageCodec) from a path as given. False, with a log line,
+  // for a missing, damaged or oversized file, or one of another format; the image stays empty.
   bool initWithImageFile(const std::string& path);
   // The same from encoded bytes in memory.
   bool initWithImageData(const std::uint8_t* data, std::size_t length);
@@ -44,8 +45,8 @@ class Image {
   static void unpremultiply(std::uint8_t* rgba, std::size_t pixelCount);
 
  private:
-  // Takes decoded straight-alpha RGBA pixels.
-  void adoptStraightPixels(std::vector<std::uint8_t> pixels, int width, int height);
+  // Takes decoded straight-alpha pixels and premultiplies them.
+  void adopt(DecodedPicture picture);
 
   int width_ = 0;
   int height_ = 0;

@@ -8,19 +8,13 @@
 #include "tools/assetgen/fonts/Fonts.h"
 #include "tools/assetgen/puzzles/PuzzleSource.h"
 #include "tools/assetgen/puzzles/Puzzles.h"
+#include "tools/assetgen/skeletons/Skeletons.h"
 #include "tools/assetgen/sound/Sounds.h"
+#include "tools/assetgen/ui/UiImages.h"
 #include "tools/assetgen/util/Files.h"
 #include "tools/assetgen/util/Log.h"
 #include "tools/assetgen/worldmap/Island.h"
 #include "tools/assetgen/worldmap/WorldMap.h"
-
-// The build defines these once the UI and skeleton generators are written.
-#ifdef ASSETGEN_HAVE_UI
-#include "tools/assetgen/ui/UiImages.h"
-#endif
-#ifdef ASSETGEN_HAVE_SKELETONS
-#include "tools/assetgen/skeletons/Skeletons.h"
-#endif
 
 namespace assetgen {
 
@@ -114,12 +108,8 @@ bool generateAll(const GenerateOptions& options) {
     return report(copied, "cannot copy art/shaders/example_GreyScale.fsh");
   });
 
-#ifdef ASSETGEN_HAVE_UI
   step("ui images", [&] { return generateUiImages(root); });
-#endif
-#ifdef ASSETGEN_HAVE_SKELETONS
   step("skeletons", [&] { return generateSkeletons(root); });
-#endif
   if (!options.contactSheet.empty()) {
     std::vector<SheetPuzzle> sheetPuzzles;
     for (size_t i = 0; i < records.size(); ++i) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct EndStateCase {
   std::function<FiniteTimeAction*()> make;
   std::function<void(Node*)> expectEnd;
 };
+
+void PrintTo(const EndStateCase& c, std::ostream* os) { *os << c.name; }
 
 class ActionEndState : public ActionsTest, public testing::WithParamInterface<EndStateCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -114,6 +115,8 @@ struct RectCase {
   Rect intersection;
   Rect unionRect;
 };
+
+void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
 
 class RectPairs : public testing::TestWithParam<RectCase> {};
 

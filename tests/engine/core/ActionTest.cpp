@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -51,6 +52,8 @@ struct StepCase {
   float dt;
   int steps;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class IntervalSteps : public testing::TestWithParam<StepCase> {};
 

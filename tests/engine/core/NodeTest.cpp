@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ struct TransformCase {
   Vec2 inParent;
   Rect boundingBox;
 };
+
+void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
 
 class NodeTransform : public DirectorTest, public testing::WithParamInterface<TransformCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct CadenceCase {
   float dt;
   int period;  // frames between calls
 };
+
+void PrintTo(const CadenceCase& c, std::ostream* os) { *os << c.name; }
 
 class SchedulerCadence : public SchedulerTest, public testing::WithParamInterface<CadenceCase> {};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +104,8 @@ struct ClaimCase {
   bool topSwallows;
   Log expected;
 };
+
+void PrintTo(const ClaimCase& c, std::ostream* os) { *os << c.name; }
 
 class TouchClaim : public EventDispatcherTest, public testing::WithParamInterface<ClaimCase> {};
 

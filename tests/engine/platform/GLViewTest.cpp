@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct ResolutionCase {
   float scaleY;
   Rect viewPort;
 };
+
+void PrintTo(const ResolutionCase& c, std::ostream* os) { *os << c.name; }
 
 class Resolution : public testing::TestWithParam<ResolutionCase> {};
 
@@ -113,6 +116,8 @@ struct ConversionCase {
   Vec2 pixel;
   Vec2 expected;
 };
+
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
 
 class WindowToDesign : public testing::TestWithParam<ConversionCase> {};
 

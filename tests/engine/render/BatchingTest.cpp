@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,8 @@ struct StateChangeCase {
   void (*change)(Sprite* middle, Texture2D* other);
   std::uint32_t expectedDrawCalls;
 };
+
+void PrintTo(const StateChangeCase& c, std::ostream* os) { *os << c.name; }
 
 class StateChange : public Batching, public testing::WithParamInterface<StateChangeCase> {};
 

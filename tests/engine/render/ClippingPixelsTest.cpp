@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/render/ClippingNode.h"
 #include "engine/render/DrawNode.h"
 #include "engine/render/LayerColor.h"
@@ -22,6 +24,8 @@ struct SpotlightCase {
   };
   std::vector<Probe> probes;
 };
+
+void PrintTo(const SpotlightCase& c, std::ostream* os) { *os << c.name; }
 
 class Spotlight : public GLFixture, public testing::WithParamInterface<SpotlightCase> {};
 

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/base/Logger.h"
 #include "engine/render/Image.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -36,6 +38,8 @@ struct PngCase {
   std::vector<std::uint8_t> pixel;  // one pixel in that format
   Color4B expected;                 // premultiplied RGBA after loading
 };
+
+void PrintTo(const PngCase& c, std::ostream* os) { *os << c.name; }
 
 class ImagePng : public testing::TestWithParam<PngCase> {};
 
@@ -139,6 +143,60 @@ TEST(Image, SavedPicturesReadBackThePixels) {
   EXPECT_EQ(back.getPixel(0, 0), image.getPixel(0, 0));
   EXPECT_EQ(back.getPixel(1, 0), image.getPixel(1, 0));
 }
+
+// Crafted and damaged pictures are refused from their header, before their pixels are
+// allocated, and each refusal says why in a log line.
+struct CraftedCase {
+  const char* name;
+  const char* file;
+};
+
+void PrintTo(const CraftedCase& c, std::ostream* os) { *os << c.file; }
+
+class CraftedPicture : public testing::TestWithParam<CraftedCase> {
+ protected:
+  void SetUp() override {
+    Logger::setDeveloperLinesEnabled(true);
+    previous_ = Logger::setSink([this](LogLevel, const std::string& line) { lines_ += line; });
+  }
+  void TearDown() override {
+    Logger::setSink(previous_);
+    Logger::resetDeveloperLines();
+  }
+  std::string lines_;
+
+ private:
+  Logger::Sink previous_;
+};
+
+TEST_P(CraftedPicture, IsRefusedWithALogLine) {
+  const std::string path =
+      std::string(TESSAROAM_TEST_FIXTURES) + "/fixtures/pictures/" + GetParam().file;
+  Image image;
+  EXPECT_FALSE(image.initWithImageFile(path));
+  EXPECT_TRUE(image.isEmpty());
+  EXPECT_NE(lines_.find(GetParam().file), std::string::npos) << lines_;
+  EXPECT_NE(lines_.find("refused"), std::string::npos) << lines_;
+
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  ASSERT_FALSE(bytes.empty());
+  Image fromMemory;
+  EXPECT_FALSE(fromMemory.initWithImageData(bytes.data(), bytes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, CraftedPicture,
+    testing::Values(
+        // 100000 x 100000 pixels claimed by a 68-byte file.
+        CraftedCase{"HugeDimensions", "huge_dimensions.png"},
+        // 20000 x 20000 over a damaged stream: the picture that stalled the loading.
+        CraftedCase{"DamagedLarge", "damaged_large.png"},
+        CraftedCase{"DamagedStream", "damaged_stream.png"},
+        // Another format's header claiming 25600 x 67840: no format is guessed.
+        CraftedCase{"ForeignFormat", "foreign_format.bmp"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace engine

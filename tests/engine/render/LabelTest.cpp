@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <ostream>
 
 #include "engine/render/Label.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -56,6 +57,8 @@ struct ShrinkCase {
   Size box;
   bool wrap;
 };
+
+void PrintTo(const ShrinkCase& c, std::ostream* os) { *os << c.name; }
 
 class LabelShrink : public LabelTest, public testing::WithParamInterface<ShrinkCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -15,6 +17,8 @@ struct TintCase {
   Color4F background;
   Color4B expected;  // what the frame shows
 };
+
+void PrintTo(const TintCase& c, std::ostream* os) { *os << c.name; }
 
 class SpriteTint : public GLFixture, public testing::WithParamInterface<TintCase> {};
 

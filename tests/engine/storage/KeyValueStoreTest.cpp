@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ struct ReadCase {
   std::function<void(KeyValueStore&)> set;
   std::function<void(const KeyValueStore&)> check;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyValueStoreReads : public KeyValueStoreTest,
                            public testing::WithParamInterface<ReadCase> {};
@@ -269,6 +272,8 @@ struct DamageCase {
   void (*damage)(const std::string& path);
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
 class KeyValueStoreDamage : public KeyValueStoreTest,
                             public testing::WithParamInterface<DamageCase> {};
 
@@ -315,6 +320,8 @@ struct NotAFileCase {
   const char* name;
   std::function<std::string(const fs::path& dir)> make;
 };
+
+void PrintTo(const NotAFileCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyValueStoreNotAFile : public KeyValueStoreTest,
                               public testing::WithParamInterface<NotAFileCase> {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/render/Label.h"
@@ -85,6 +86,8 @@ struct PressCase {
   const char* shownWhilePressed;
   float scaleWhilePressed;
 };
+
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
 
 class ButtonPress : public ButtonTest, public testing::WithParamInterface<PressCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct BackgroundCase {
   // Premultiplied colours of the background's corners: bl, br, tl, tr.
   Color4B corners[4];
 };
+
+void PrintTo(const BackgroundCase& c, std::ostream* os) { *os << c.name; }
 
 class LayoutBackground : public UiTest, public testing::WithParamInterface<BackgroundCase> {};
 
@@ -148,6 +151,8 @@ struct ArrangeCase {
   std::vector<Placement> items;
   std::vector<Vec2> positions;
 };
+
+void PrintTo(const ArrangeCase& c, std::ostream* os) { *os << c.name; }
 
 class LayoutArrangement : public UiTest, public testing::WithParamInterface<ArrangeCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ struct GravityCase {
   Vec2 second;
   Size inner;
 };
+
+void PrintTo(const GravityCase& c, std::ostream* os) { *os << c.name; }
 
 class ListViewGravity : public ListViewTest, public testing::WithParamInterface<GravityCase> {};
 
@@ -133,6 +136,8 @@ struct RemoveCase {
   bool scrolledToEnd;
   float expectedX;
 };
+
+void PrintTo(const RemoveCase& c, std::ostream* os) { *os << c.name; }
 
 class ListViewRemove : public ListViewTest, public testing::WithParamInterface<RemoveCase> {};
 

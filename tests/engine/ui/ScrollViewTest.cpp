@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,8 @@ struct ThresholdCase {
   float move;  // design points
   bool scrolls;
 };
+
+void PrintTo(const ThresholdCase& c, std::ostream* os) { *os << c.name; }
 
 // 7/160 inch: 7 points on a 1:1, 160 dpi screen; 14 points when a point is half a pixel.
 class ScrollViewThreshold : public ScrollViewTest,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ struct PixelCase {
   bool clicked;
 };
 
+void PrintTo(const PixelCase& c, std::ostream* os) { *os << c.name; }
+
 class WidgetBoundary : public WidgetHitTest, public testing::WithParamInterface<PixelCase> {};
 
 TEST_P(WidgetBoundary, ClicksOnlyWhenPressedAndReleasedInside) {
@@ -117,6 +120,8 @@ struct BlockCase {
   bool bottomHears;
   bool topHears;
 };
+
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 
 // Two widgets on the same spot; the top one is made unable to claim in different ways, or
 // made not to swallow.
