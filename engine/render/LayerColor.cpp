@@ -65,6 +65,8 @@ void LayerColor::draw(Renderer* renderer, const AffineTransform& transform, std:
   quad.tr = {size.width, size.height, colors[3], 0.f, 0.f};
   RenderState state;
   state.blend = blend_;
+  state.opaque =
+      colors[0].a == 255 && colors[1].a == 255 && colors[2].a == 255 && colors[3].a == 255;
   renderer->drawQuads(state, &quad, 1, transform);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/Create.h"
@@ -72,7 +73,11 @@ void Renderer::beginFrame(const Size& designSize, const Color4F& clear) {
   designSize_ = designSize;
   setProjection(designSize);
   inFrame_ = true;
+  frameUntouched_ = true;
+  defaultProgramsKnown_ = false;
   onBeginFrame(designSize, clear);
+  stats_.framePixels =
+      static_cast<double>(designSize.width) * designSize.height * contentScale_ * contentScale_;
 }
 
 void Renderer::endFrame() {
@@ -110,6 +115,7 @@ Texture2D* Renderer::getWhiteTexture() {
 bool Renderer::submit(const RenderState& state, std::size_t vertexCount, std::size_t indexCount,
                       bool quads, Vertex*& vertexOut, std::uint16_t*& indexOut,
                       std::uint16_t& base) {
+  settleAppendedQuads();
   if (vertexCount == 0 || indexCount == 0 || vertexCount > MAX_BATCH_VERTICES ||
       indexCount > MAX_BATCH_INDICES)
     return false;
@@ -157,10 +163,22 @@ bool Renderer::submit(const RenderState& state, std::size_t vertexCount, std::si
     pending_.programState = programState;
     pending_.blend = state.blend;
     pending_.quadIndices = quads;
+    pending_.coversFrame = false;
     pendingVersion_ = version;
+    if (!defaultProgramsKnown_) {
+      // Compared by address for every batch: looked up once a frame.
+      const auto* cache = ShaderCache::getInstance();
+      defaultPrograms_[0] = cache->getGLProgram(ShaderCache::POSITION_TEXTURE_COLOR);
+      defaultPrograms_[1] = cache->getGLProgram(ShaderCache::POSITION_COLOR);
+      defaultProgramsKnown_ = true;
+    }
+    pendingDefaultProgram_ = program == defaultPrograms_[0] || program == defaultPrograms_[1];
+    pendingOpaque_ = true;
   } else {
     pending_.quadIndices = pending_.quadIndices && quads;
   }
+  // Stencil shapes write no colour; blending does not matter for them.
+  pendingOpaque_ = pendingOpaque_ && state.opaque;
 
   if (vertices_.size() < vertexCount_ + vertexCount)
     vertices_.resize(std::max(vertexCount_ + vertexCount,
@@ -178,6 +196,57 @@ bool Renderer::submit(const RenderState& state, std::size_t vertexCount, std::si
   stats_.triangles += static_cast<std::uint32_t>(indexCount / 3);
   if (quads) stats_.quads += static_cast<std::uint32_t>(vertexCount / 4);
   return true;
+}
+
+Quad* Renderer::appendQuads(const RenderState& state, std::size_t count) {
+  if (count == 0 || count > kMaxQuadsPerBatch) return nullptr;
+  Vertex* vertexOut = nullptr;
+  std::uint16_t* indexOut = nullptr;
+  std::uint16_t base = 0;
+  if (!submit(state, count * 4, count * 6, true, vertexOut, indexOut, base)) return nullptr;
+  writeQuadIndices(indexOut, count, base);
+  appendedQuads_ = reinterpret_cast<Quad*>(vertexOut);
+  appendedCount_ = count;
+  appendedOpaque_ = state.opaque;
+  return reinterpret_cast<Quad*>(vertexOut);
+}
+
+void Renderer::settleAppendedQuads() {
+  if (!appendedQuads_) return;
+  const Quad* quads = appendedQuads_;
+  appendedQuads_ = nullptr;
+  countQuadFill(quads, appendedCount_, appendedOpaque_);
+  if (!batchingEnabled_) flush();
+}
+
+void Renderer::countQuadFill(const Quad* quads, std::size_t count, bool opaque) {
+  const ClipLevel* clip = clipStack_.empty() ? nullptr : &clipStack_.back();
+  if (clip && clip->writing) return;
+  const float scale2 = contentScale_ * contentScale_;
+  double area = 0.0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Quad& q = quads[i];
+    // Twice the area of each triangle (bl-br-tl and tl-br-tr).
+    const float a1 = (q.br.x - q.bl.x) * (q.tl.y - q.bl.y) - (q.tl.x - q.bl.x) * (q.br.y - q.bl.y);
+    const float a2 = (q.br.x - q.tl.x) * (q.tr.y - q.tl.y) - (q.tr.x - q.tl.x) * (q.br.y - q.tl.y);
+    area += 0.5 * (std::fabs(a1) + std::fabs(a2));
+  }
+  stats_.filledPixels += area * scale2;
+  if (frameUntouched_) {
+    frameUntouched_ = false;
+    // The first geometry of the frame hides the clear when it is an opaque, upright quad over
+    // the whole frame, drawn with the normal blend and without clip or offscreen target.
+    const Quad& q = quads[0];
+    const float minX = std::min(q.bl.x, q.tl.x), maxX = std::max(q.br.x, q.tr.x);
+    const float minY = std::min(q.bl.y, q.br.y), maxY = std::max(q.tl.y, q.tr.y);
+    const bool upright =
+        q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y;
+    if (opaque && upright && clipStack_.empty() && scissorStack_.empty() && targetStack_.empty() &&
+        vertexCount_ == count * 4 && pendingDefaultProgram_ &&
+        pending_.blend == BlendFunc::ALPHA_PREMULTIPLIED && minX <= 0.f && minY <= 0.f &&
+        maxX >= designSize_.width && maxY >= designSize_.height)
+      pending_.coversFrame = true;
+  }
 }
 
 void Renderer::drawQuads(const RenderState& state, const Quad* quads, std::size_t count) {
@@ -200,6 +269,7 @@ void Renderer::drawQuads(const RenderState& state, const Quad* quads, std::size_
     else
       transformInto(vertexOut, in, n * 4, toWorld);
     writeQuadIndices(indexOut, n, base);
+    countQuadFill(reinterpret_cast<const Quad*>(vertexOut), n, state.opaque);
     if (!batchingEnabled_) flush();
     quads += n;
     count -= n;
@@ -218,11 +288,24 @@ void Renderer::drawTriangles(const RenderState& state, const Vertex* vertices,
     std::memcpy(vertexOut, vertices, vertexCount * sizeof(Vertex));
   else
     transformInto(vertexOut, vertices, vertexCount, toWorld);
+  const ClipLevel* clip = clipStack_.empty() ? nullptr : &clipStack_.back();
+  const bool counted = !(clip && clip->writing);
+  double twiceArea = 0.0;
   for (std::size_t i = 0; i < indexCount; ++i) {
     // An index past the mesh would read another node's vertices; point it at the first one.
     const std::uint16_t index = indices[i] < vertexCount ? indices[i] : 0;
     indexOut[i] = static_cast<std::uint16_t>(base + index);
   }
+  if (counted) {
+    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
+      const Vertex& a = vertexOut[indexOut[i] - base];
+      const Vertex& b = vertexOut[indexOut[i + 1] - base];
+      const Vertex& c = vertexOut[indexOut[i + 2] - base];
+      twiceArea += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+    }
+    stats_.filledPixels += 0.5 * twiceArea * contentScale_ * contentScale_;
+  }
+  frameUntouched_ = false;
   if (!batchingEnabled_) flush();
 }
 
@@ -234,7 +317,14 @@ void Renderer::addCustomCommand(std::function<void()> command) {
 }
 
 void Renderer::flush() {
+  settleAppendedQuads();
   if (vertexCount_ == 0) return;
+  if (pendingOpaque_ && pendingDefaultProgram_ &&
+      pending_.blend == BlendFunc::ALPHA_PREMULTIPLIED) {
+    // Opaque over anything is the same colour as replacing it.
+    pending_.blend = BlendFunc::DISABLE;
+    ++stats_.opaqueDrawCalls;
+  }
   drawBatch(pending_, vertices_.data(), vertexCount_, indices_.data(), indexCount_);
   ++stats_.drawCalls;
   vertexCount_ = indexCount_ = 0;

@@ -27,6 +27,10 @@ struct RenderState {
   // without one.
   GLProgramState* programState = nullptr;
   BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+  // The geometry covers what it touches completely (opaque texels, vertex alpha 255). A
+  // batch made only of such geometry with the normal blend and a built-in program draws
+  // without blending: the same pixels, and on software GL far cheaper to fill.
+  bool opaque = false;
 };
 
 // Counts of one frame.
@@ -38,6 +42,14 @@ struct FrameStats {
   std::uint32_t customCommands = 0;
   // Bytes of every live texture at the end of the frame.
   std::size_t textureBytes = 0;
+  // Batches drawn without blending because all of their geometry was opaque.
+  std::uint32_t opaqueDrawCalls = 0;
+  // Window pixels the frame's geometry covers, counted once per layer that covers them
+  // (stencil shapes excluded), and the pixels of the frame itself: their ratio is the
+  // overdraw in screens' worth.
+  double filledPixels = 0.0;
+  double framePixels = 0.0;
+  double overdraw() const { return framePixels > 0.0 ? filledPixels / framePixels : 0.0; }
 };
 
 // The drawing backend that nodes append their geometry to during visit.
@@ -80,6 +92,12 @@ class Renderer {
   // Quads in a node's space, transformed to world space on the way into the batch.
   void drawQuads(const RenderState& state, const Quad* quads, std::size_t count,
                  const AffineTransform& toWorld);
+  // Room for `count` quads already in world space (design points) at the end of the batch of
+  // `state`: the caller writes all four corners of each (bl, br, tl, tr) before anything else
+  // is drawn. This is the way for nodes that transform their corners themselves (and cull on
+  // the result) to write them only once. Null when nothing can be drawn with `state`;
+  // `count` is at most MAX_BATCH_VERTICES / 4.
+  Quad* appendQuads(const RenderState& state, std::size_t count);
   // Indexed triangles (indices into `vertices`), transformed to world space. A single call may
   // not exceed MAX_BATCH_VERTICES vertices; larger meshes are dropped.
   void drawTriangles(const RenderState& state, const Vertex* vertices, std::size_t vertexCount,
@@ -147,6 +165,9 @@ class Renderer {
     // The indices are the quad pattern 0,1,2, 2,1,3, 4,5,6, ... (a backend may use a fixed
     // index buffer instead of uploading them).
     bool quadIndices = false;
+    // The first quad is opaque and covers the whole frame (what was drawn before it in the
+    // frame, the clear included, is hidden).
+    bool coversFrame = false;
   };
   enum class StencilMode {
     // No stencil test.
@@ -208,6 +229,10 @@ class Renderer {
   bool submit(const RenderState& state, std::size_t vertexCount, std::size_t indexCount, bool quads,
               Vertex*& vertexOut, std::uint16_t*& indexOut, std::uint16_t& base);
   void setProjection(const Size& size);
+  // Counts the window pixels of quads just written (world space) and notes a frame cover.
+  void countQuadFill(const Quad* quads, std::size_t count, bool opaque);
+  // Counts the quads of the last appendQuads, which the caller has written by now.
+  void settleAppendedQuads();
   void applyTopScissor();
   void applyTopStencil();
 
@@ -220,6 +245,17 @@ class Renderer {
   // The pending batch.
   Batch pending_;
   std::uint64_t pendingVersion_ = 0;
+  // Whether everything in the pending batch is opaque (with the normal blend and program).
+  bool pendingOpaque_ = false;
+  bool pendingDefaultProgram_ = false;
+  // Nothing has been drawn in the frame yet (a full cover can replace the clear).
+  bool frameUntouched_ = false;
+  const GLProgram* defaultPrograms_[2] = {nullptr, nullptr};
+  bool defaultProgramsKnown_ = false;
+  // The quads handed out by the last appendQuads, not yet counted.
+  const Quad* appendedQuads_ = nullptr;
+  std::size_t appendedCount_ = 0;
+  bool appendedOpaque_ = false;
   std::vector<Vertex> vertices_;
   std::vector<std::uint16_t> indices_;
   std::size_t vertexCount_ = 0;

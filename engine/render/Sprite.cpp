@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/base/Create.h"
@@ -203,14 +204,35 @@ bool Sprite::checkVisibility(Renderer* renderer, const AffineTransform& transfor
 }
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t flags) {
+  (void)flags;
   if (!renderer || !texture_ || rect_.size.isEmpty()) return;
-  if (!checkVisibility(renderer, transform, flags)) return;
-  const Quad& quad = getQuad();
+  if (geometryDirty_) updateQuad();
+  updateQuadColor();
+  // The corners go to world space once: the culling test and the batch both use them.
+  const auto world = [&transform](const Vertex& v, Vertex& out) {
+    out.x = transform.a * v.x + transform.c * v.y + transform.tx;
+    out.y = transform.b * v.x + transform.d * v.y + transform.ty;
+    out.color = v.color;
+    out.u = v.u;
+    out.v = v.v;
+  };
+  Quad q;
+  world(quad_.bl, q.bl);
+  world(quad_.br, q.br);
+  world(quad_.tl, q.tl);
+  world(quad_.tr, q.tr);
+  const float minX = std::min(std::min(q.bl.x, q.br.x), std::min(q.tl.x, q.tr.x));
+  const float maxX = std::max(std::max(q.bl.x, q.br.x), std::max(q.tl.x, q.tr.x));
+  const float minY = std::min(std::min(q.bl.y, q.br.y), std::min(q.tl.y, q.tr.y));
+  const float maxY = std::max(std::max(q.bl.y, q.br.y), std::max(q.tl.y, q.tr.y));
+  const Size& frame = renderer->getDesignSize();
+  if (maxX < 0.f || maxY < 0.f || minX > frame.width || minY > frame.height) return;
   RenderState state;
   state.texture = texture_.get();
   state.programState = programState_.get();
   state.blend = blend_;
-  renderer->drawQuads(state, &quad, 1, transform);
+  state.opaque = quadColor_.a == 255 && (regionOpaque_ || texture_->isOpaque());
+  if (Quad* out = renderer->appendQuads(state, 1)) *out = q;
 }
 
 }  // namespace engine

@@ -93,6 +93,8 @@ class Sprite : public Node {
   Color4B quadColor_{255, 255, 255, 255};
   bool geometryDirty_ = true;
   bool insideFrame_ = true;
+  // The region shows only opaque texels even where its texture (a shared page) does not.
+  bool regionOpaque_ = false;
   Size cullDesignSize_;
 };
 

@@ -11,6 +11,15 @@ namespace engine {
 namespace {
 std::size_t gTotalBytes = 0;
 std::size_t gLiveTextures = 0;
+
+// Stops at the first translucent texel, which most pictures with transparency have in their
+// first row; only opaque pictures are read whole.
+bool allOpaque(const std::uint8_t* rgba, std::size_t pixelCount) {
+  if (!rgba) return false;
+  for (std::size_t i = 0; i < pixelCount; ++i)
+    if (rgba[i * 4 + 3] != 255) return false;
+  return true;
+}
 }  // namespace
 
 Texture2D::Texture2D() = default;
@@ -33,6 +42,7 @@ bool Texture2D::initWithSize(int width, int height) {
   setSize(width, height);
   path_.clear();
   kept_.clear();
+  opaque_ = false;
   upload(nullptr);
   return true;
 }
@@ -66,6 +76,7 @@ bool Texture2D::init(const Image& image, const std::string& sourcePath) {
     kept_ = image.getData();
   else
     kept_.clear();
+  opaque_ = allOpaque(image.getData().data(), image.getData().size() / 4);
   upload(image.getData().data());
   return true;
 }
@@ -76,6 +87,7 @@ bool Texture2D::init(const std::uint8_t* rgba, int width, int height) {
   setSize(width, height);
   path_.clear();
   kept_.assign(rgba, rgba + getByteSize());
+  opaque_ = allOpaque(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   upload(rgba);
   return true;
 }
@@ -84,6 +96,9 @@ void Texture2D::updateWithData(const std::uint8_t* rgba, int x, int y, int width
   if (!rgba || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > width_ ||
       y + height > height_)
     return;
+  if (opaque_ &&
+      !allOpaque(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height)))
+    opaque_ = false;
   if (!kept_.empty()) {
     for (int row = 0; row < height; ++row)
       std::memcpy(kept_.data() + (static_cast<std::size_t>(y + row) * width_ + x) * 4,

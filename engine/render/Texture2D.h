@@ -47,6 +47,9 @@ class Texture2D : public Ref, public DeviceResource {
   int getPixelsHigh() const { return height_; }
   Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
   bool hasPremultipliedAlpha() const { return true; }
+  // Every texel has alpha 255 (known from the pixels it was made from; false for storage
+  // drawn into). Opaque geometry draws without blending.
+  bool isOpaque() const { return opaque_; }
   // The device handle; 0 without a device.
   std::uint32_t getName() const { return handle_; }
   const std::string& getPath() const { return path_; }
@@ -75,6 +78,7 @@ class Texture2D : public Ref, public DeviceResource {
   int height_ = 0;
   std::uint32_t handle_ = 0;
   TextureFilter filter_ = TextureFilter::LINEAR;
+  bool opaque_ = false;
   std::string path_;
   // Pixels kept for textures that cannot be rebuilt from a file.
   std::vector<std::uint8_t> kept_;

@@ -164,11 +164,17 @@ void GLRenderer::recreateDeviceObjects() {
 
 // ---- frame ------------------------------------------------------------------------------------
 
-Rect GLRenderer::computeFrameViewport(const Size& designSize) const {
+Rect GLRenderer::computeFrameViewport(const Size& designSize) {
+  viewportIsWholeFrame_ = true;
   if (!viewportOverride_.size.isEmpty()) return viewportOverride_;
   if (GLView* view = Director::getInstance()->getOpenGLView()) {
     const Rect& rect = view->getViewPortRect();
-    if (!rect.size.isEmpty()) return rect;
+    if (!rect.size.isEmpty()) {
+      const Size frame = view->getFrameSize();
+      viewportIsWholeFrame_ = rect.origin.x <= 0.f && rect.origin.y <= 0.f &&
+                              rect.getMaxX() >= frame.width && rect.getMaxY() >= frame.height;
+      return rect;
+    }
   }
   return {0.f, 0.f, designSize.width, designSize.height};
 }
@@ -189,23 +195,46 @@ void GLRenderer::onBeginFrame(const Size& designSize, const Color4F& clear) {
                              frameViewport_.size.height / designSize.height));
   currentDesignSize_ = designSize;
   invalidateState();
-  // Clear the whole drawable, not only the viewport: bars around a SHOW_ALL design area.
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glStencilMask(0xFF);
   glDepthMask(GL_TRUE);
-  glClearColor(clear.r, clear.g, clear.b, clear.a);
   glClearStencil(0);
   glClearDepthf(1.f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glDisable(GL_STENCIL_TEST);
   setViewportPixels(frameViewport_);
+  // The colour clear waits for the first drawing: when that is an opaque cover of the whole
+  // frame, clearing would fill every pixel once more for nothing.
+  clearColor_ = clear;
+  colorClearPending_ = true;
+}
+
+void GLRenderer::clearColorIfPending(bool coveredByNextBatch) {
+  if (!colorClearPending_) return;
+  colorClearPending_ = false;
+  if (coveredByNextBatch && viewportIsWholeFrame_) return;
+  GLint bound = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+  if (bound != 0) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // The whole drawable, not only the viewport: bars around a SHOW_ALL design area.
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (bound != 0) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+  // The scissor state is the renderer's: put it back as it was asked.
+  if (scissorEnabled_) glEnable(GL_SCISSOR_TEST);
 }
 
 void GLRenderer::onEndFrame() {
+  clearColorIfPending(false);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // Without a window to present to (offscreen), nothing else makes the GL work of a frame
+  // start: it would pile up frame after frame.
+  glFlush();
 }
 
 // ---- drawing ----------------------------------------------------------------------------------
@@ -291,6 +320,7 @@ void GLRenderer::applyUniforms(const Batch& batch) {
 
 void GLRenderer::drawBatch(const Batch& batch, const Vertex* vertices, std::size_t vertexCount,
                            const std::uint16_t* indices, std::size_t indexCount) {
+  clearColorIfPending(batch.coversFrame);
   if (!batch.program || !batch.program->getProgram()) return;
   useProgram(batch.program->getProgram());
   applyUniforms(batch);
@@ -317,6 +347,7 @@ void GLRenderer::drawBatch(const Batch& batch, const Vertex* vertices, std::size
 }
 
 void GLRenderer::applyStencil(StencilMode mode, int layer, bool inverted) {
+  clearColorIfPending(false);
   const GLuint bit = 1u << layer;
   switch (mode) {
     case StencilMode::OFF:
@@ -349,6 +380,8 @@ void GLRenderer::applyStencil(StencilMode mode, int layer, bool inverted) {
 }
 
 void GLRenderer::applyScissor(bool enabled, const Rect& rect) {
+  clearColorIfPending(false);
+  scissorEnabled_ = enabled;
   if (!enabled) {
     glDisable(GL_SCISSOR_TEST);
     return;
@@ -369,6 +402,7 @@ void GLRenderer::applyScissor(bool enabled, const Rect& rect) {
 }
 
 void GLRenderer::runCustomCommand(const std::function<void()>& command) {
+  clearColorIfPending(false);
   command();
   invalidateState();
   setViewportPixels(currentViewport_);
@@ -376,6 +410,7 @@ void GLRenderer::runCustomCommand(const std::function<void()>& command) {
 
 void GLRenderer::bindRenderTarget(std::uint32_t target, const Size& size, bool clearFirst,
                                   const Color4F& clear) {
+  clearColorIfPending(false);
   if (target == 0) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     currentDesignSize_ = size;
@@ -399,6 +434,7 @@ void GLRenderer::bindRenderTarget(std::uint32_t target, const Size& size, bool c
 // ---- read-back --------------------------------------------------------------------------------
 
 bool GLRenderer::captureFrame(Image& out) {
+  clearColorIfPending(false);
   const int x = static_cast<int>(std::lround(frameViewport_.origin.x));
   const int y = static_cast<int>(std::lround(frameViewport_.origin.y));
   const int w = static_cast<int>(std::lround(frameViewport_.size.width));
@@ -419,6 +455,7 @@ bool GLRenderer::captureFrame(Image& out) {
 }
 
 Color4B GLRenderer::readPixel(int x, int y) {
+  clearColorIfPending(false);
   std::uint8_t p[4] = {0, 0, 0, 0};
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);

@@ -81,7 +81,9 @@ class GLRenderer : public Renderer, public GraphicsDevice {
   void bindTexture(int unit, std::uint32_t texture);
   void setBlend(const BlendFunc& blend);
   void applyUniforms(const Batch& batch);
-  Rect computeFrameViewport(const Size& designSize) const;
+  Rect computeFrameViewport(const Size& designSize);
+  // Clears the frame's colour now unless it is done or the batch about to draw covers it.
+  void clearColorIfPending(bool coveredByNextBatch);
   void setViewportPixels(const Rect& pixels);
 
   std::string version_;
@@ -93,6 +95,10 @@ class GLRenderer : public Renderer, public GraphicsDevice {
   std::uint32_t quadIndexBuffer_ = 0;
 
   Rect viewportOverride_;
+  bool viewportIsWholeFrame_ = true;
+  bool colorClearPending_ = false;
+  bool scissorEnabled_ = false;
+  Color4F clearColor_;
   Rect frameViewport_;
   // Viewport and design size of what is bound now (frame or offscreen target).
   Rect currentViewport_;

@@ -331,5 +331,78 @@ TEST_F(Batching, TrianglesWithIndicesPastTheirMeshStayInsideIt) {
   EXPECT_EQ(draws[0].indices[8], 4u);
 }
 
+// Which batches draw without blending: only those whose every quad is opaque, with the normal
+// blend and program; a translucent member keeps the whole batch blended.
+struct OpaqueCase {
+  const char* name;
+  std::uint8_t texelAlpha;
+  std::uint8_t opacity;
+  bool additive;
+  bool secondTranslucent;
+  bool drawnOpaque;
+};
+
+void PrintTo(const OpaqueCase& c, std::ostream* os) { *os << c.name; }
+
+class OpaqueBatching : public Batching, public testing::WithParamInterface<OpaqueCase> {};
+
+TEST_P(OpaqueBatching, OnlyWhollyOpaqueBatchesDrawWithoutBlending) {
+  const OpaqueCase& c = GetParam();
+  auto texture = solidTexture(4, 4, Color4B{255, 0, 0, c.texelAlpha});
+  Sprite* first = addSprite(texture.get(), 20.f, 20.f);
+  first->setOpacity(c.opacity);
+  Sprite* second = addSprite(texture.get(), 40.f, 20.f);
+  if (c.additive) {
+    first->setBlendFunc(BlendFunc::ADDITIVE);
+    second->setBlendFunc(BlendFunc::ADDITIVE);
+  }
+  if (c.secondTranslucent) second->setOpacity(200);
+  render();
+  ASSERT_EQ(renderer_.getRecords().size(), 1u);
+  const auto& batch = renderer_.getRecords()[0];
+  EXPECT_EQ(batch.blend == BlendFunc::DISABLE, c.drawnOpaque);
+  EXPECT_EQ(renderer_.getFrameStats().opaqueDrawCalls, c.drawnOpaque ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpaqueBatching,
+    testing::Values(OpaqueCase{"opaque", 255, 255, false, false, true},
+                    OpaqueCase{"translucent_texels", 254, 255, false, false, false},
+                    OpaqueCase{"faded_node", 255, 254, false, false, false},
+                    OpaqueCase{"additive", 255, 255, true, false, false},
+                    OpaqueCase{"one_translucent_member", 255, 255, false, true, false}),
+    [](const testing::TestParamInfo<OpaqueCase>& info) { return info.param.name; });
+
+TEST_F(Batching, AnOpaqueLayerDrawsWithoutBlendingAndATranslucentOneBlends) {
+  scene_->addChild(LayerColor::create(Color4B{10, 20, 30, 255}));
+  render();
+  ASSERT_EQ(renderer_.getRecords().size(), 1u);
+  EXPECT_EQ(renderer_.getRecords()[0].blend, BlendFunc::DISABLE);
+  scene_->removeAllChildren();
+  scene_->addChild(LayerColor::create(Color4B{10, 20, 30, 128}));
+  render();
+  ASSERT_EQ(renderer_.getRecords().size(), 1u);
+  EXPECT_EQ(renderer_.getRecords()[0].blend, BlendFunc::ALPHA_PREMULTIPLIED);
+}
+
+TEST_F(Batching, FilledPixelsCountEveryLayerThatCoversThemButNotStencilShapes) {
+  // Two window-sized layers and a quarter of the window in a sprite: 2.25 screens.
+  scene_->addChild(LayerColor::create(Color4B{10, 20, 30, 255}));
+  scene_->addChild(LayerColor::create(Color4B{10, 20, 30, 100}));
+  auto texture = solidTexture(4, 4, Color4B::WHITE);
+  Sprite* quarter = addSprite(texture.get(), winSize().width / 2.f, winSize().height / 2.f);
+  quarter->setScaleX(winSize().width / 2.f / 4.f);
+  quarter->setScaleY(winSize().height / 2.f / 4.f);
+  // A clipped child: its stencil fills nothing, its content only where it is drawn.
+  auto* stencil = DrawNode::create();
+  stencil->drawSolidRect(Vec2::ZERO, Vec2{10.f, 10.f}, Color4F::WHITE);
+  auto* clip = ClippingNode::create(stencil);
+  scene_->addChild(clip);
+  render();
+  const FrameStats& stats = renderer_.getFrameStats();
+  EXPECT_DOUBLE_EQ(stats.framePixels, winSize().width * winSize().height);
+  EXPECT_NEAR(stats.overdraw(), 2.25, 1e-4);
+}
+
 }  // namespace
 }  // namespace engine::test

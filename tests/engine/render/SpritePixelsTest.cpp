@@ -138,5 +138,28 @@ TEST_F(GLFixture, ColorLayerCoversTheWindowWithItsColour) {
     EXPECT_TRUE(near(at(frame, x, y), {128, 128, 128, 255}, 2)) << x << "," << y;
 }
 
+// An opaque window-sized layer first replaces the colour clear and draws without blending; a
+// translucent one must still show the clear colour through it.
+TEST_F(GLFixture, AnOpaqueCoverAndATranslucentLayerShowTheRightColours) {
+  scene()->addChild(LayerColor::create(Color4B{0, 0, 255, 255}));
+  auto texture = solidTexture(8, 8, Color4B{255, 255, 255, 128});
+  Sprite* sprite = Sprite::createWithTexture(texture.get());
+  sprite->setPosition(100.f, 100.f);
+  sprite->setScale(4.f);
+  scene()->addChild(sprite);
+  Image frame = render(Color4F{1.f, 0.f, 0.f, 1.f});
+  EXPECT_TRUE(near(at(frame, 10.f, 10.f), Color4B{0, 0, 255, 255}, 1))
+      << str(at(frame, 10.f, 10.f));
+  EXPECT_TRUE(near(at(frame, 100.f, 100.f), Color4B{128, 128, 255, 255}, 3))
+      << str(at(frame, 100.f, 100.f));
+  EXPECT_EQ(renderer_->getFrameStats().opaqueDrawCalls, 1u);
+
+  scene_ = nullptr;
+  scene()->addChild(LayerColor::create(Color4B{0, 0, 255, 128}));
+  frame = render(Color4F{1.f, 0.f, 0.f, 1.f});
+  EXPECT_TRUE(near(at(frame, 10.f, 10.f), Color4B{127, 0, 128, 255}, 3))
+      << str(at(frame, 10.f, 10.f));
+}
+
 }  // namespace
 }  // namespace engine::test
