@@ -155,6 +155,9 @@ int main(int argc, char** argv) {
       { AppDelegate ending; }
       DesktopServices::uninstall();
       engine::HttpClient::destroyInstance();
+      // The director never ran, so nothing else ends it and what was handed to it at start
+      // (the advert overlay and its listeners).
+      engine::Director::destroyInstance();
       engine::KeyValueStore::destroyInstance();
       engine::PlatformServices::install(nullptr);
       return 2;

@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include "engine/platform/sdl/GLDriverPinning.h"
+
 namespace engine::sdl {
 
 void requestGLES2Attributes(const GLContextAttrs& attrs) {
@@ -33,6 +35,7 @@ void* createGLES2Context(SDL_Window* window, std::string& error) {
     SDL_GL_DeleteContext(context);
     return nullptr;
   }
+  pinLoadedGLDrivers();
   return context;
 }
 
