@@ -101,7 +101,10 @@ def main():
                 attempts_since.append(puzzle)
                 session.wait(240)
                 view = None
-                for _ in range(10):
+                # The splash loads on worker threads in real time while frames are stepped, so
+                # on a busy machine the view may take many frames: wait by the clock.
+                deadline = time.monotonic() + 90
+                while time.monotonic() < deadline:
                     try:
                         dump = session.dump()
                     except SessionError:
