@@ -1,7 +1,9 @@
 """The world map in the real program from a first start, through scene dumps and real input:
 the privacy notice, the intro, a marker tapped, the easy difficulty chosen, the tutorial
-followed, the puzzle solved piece by piece from the tray, the map showing the star, the wheel
-zooming, and a restart that keeps all of it. With a third argument, the screenshots looked at
+followed, the puzzle solved piece by piece from the tray, the map showing the star, a locked
+video puzzle unlocked by watching the advert simulator's videos (a skipped one counts nothing,
+each played one a step, the difficulty buttons after the last), the wheel zooming, and a restart
+that keeps all of it. With a third argument, the screenshots looked at
 are kept there."""
 
 import os
@@ -10,6 +12,9 @@ import sys
 import tempfile
 
 from session import Session, SessionError
+
+# Every advert fills at once and a video plays for two seconds.
+ADS = ("--ads", "fill=1,delay=0,video=2")
 
 
 def check(condition, message):
@@ -137,6 +142,145 @@ def solve(s):
     raise SessionError("the puzzle was not solved")
 
 
+def locked_video_marker(scene):
+    """The locked video puzzle that needs the most videos, the nearest of those."""
+    found = [n for n in scene.find(type="WorldMapPuzzle", visible=None)
+             if n["info"]["kind"] == "view_ads" and n["info"]["locked"]]
+    width, height = scene.window
+
+    def distance(n):
+        x, y, w, h = n["box"]
+        return abs(x + w / 2 - width / 2) + abs(y + h / 2 - height / 2)
+
+    found.sort(key=lambda n: (-int(n["info"]["videos_needed"]), distance(n)))
+    return found[0] if found else None
+
+
+def free_point(scene, point):
+    """The point, or the nearest one beside it that no marker covers."""
+    boxes = [n["box"] for n in scene.find(type="WorldMapPuzzle")]
+    for step in range(0, 200, 10):
+        for ox, oy in ((0, step), (0, -step), (step, 0), (-step, 0)):
+            x, y = point[0] + ox, point[1] + oy
+            if not any(bx - 8 < x < bx + bw + 8 and by - 8 < y < by + bh + 8
+                       for bx, by, bw, bh in boxes):
+                return (x, y)
+    return point
+
+
+def bring_on_screen(s, scene, marker):
+    """Pans the map with slow drags, measured from the dump, until the marker is inside the
+    window (the map's bounds may keep one near an edge)."""
+    width, height = scene.window
+    for _ in range(8):
+        if on_screen(scene, marker, margin=10):
+            return scene, marker
+        x, y, w, h = marker["box"]
+        dx, dy = width / 2 - (x + w / 2), height / 2 - (y + h / 2)
+        # A drag of at most a third of the window, starting where it stays inside the window.
+        step = min(1.0, (width / 3) / max(abs(dx), 1), (height / 3) / max(abs(dy), 1))
+        start = free_point(scene, (width / 2 - dx * step / 2, height / 2 - dy * step / 2))
+        end = (start[0] + dx * step, start[1] + dy * step)
+        s.drag(start, end, steps=30)
+        s.wait(60)
+        scene = s.dump()
+        check(not [n for n in scene.find() if "popup_type" in n["info"]], "panning opens nothing")
+        marker = [n for n in scene.find(type="WorldMapPuzzle", visible=None)
+                  if n["info"]["puzzle"] == marker["info"]["puzzle"]][0]
+    raise SessionError("could not bring puzzle %s on screen" % marker["info"]["puzzle"])
+
+
+def the_overlay(scene):
+    found = scene.find(name="ads_overlay", visible=None)
+    check(found, "the advert simulator's overlay is in the dump")
+    return found[0]
+
+
+def wait_for_video(s, scene):
+    """The advert layer loads a video on its own schedule (every 30 s from the start, and the
+    simulator fills at once): until then the button is grey and does nothing."""
+    for _ in range(40):
+        popup = scene.one(type="ViewAdsPopup")
+        if popup["info"]["video_ready"]:
+            return scene
+        s.seconds(1)
+        scene = s.dump()
+    raise SessionError("no video was loaded within 40 s")
+
+
+def watch_video(s, scene, skip=False, shot=None):
+    """Taps the popup's video button, lets the video play to its end (or skips it at once) and
+    closes it; returns the dump after the advert has gone."""
+    scene = wait_for_video(s, scene)
+    button = scene.find(texture="main_btn_view_ads.png")
+    check(button, "the video button")
+    s.tap(button[0])
+    s.wait(5)
+    scene = s.dump()
+    overlay = the_overlay(scene)
+    check(overlay["info"].get("advert") == "rewarded_video", "a rewarded video is playing")
+    check(not overlay["info"]["completed"], "it has only started")
+    if shot:
+        s.screenshot(shot)
+    if not skip:
+        s.seconds(2.2)
+    scene = s.dump()
+    overlay = the_overlay(scene)
+    check(overlay["info"]["closable"], "a video can always be closed")
+    check(overlay["info"]["completed"] != skip, "the video played out, or was skipped")
+    close = scene.find(name="ad_close")
+    check(close, "the advert's close button")
+    s.tap(close[0])
+    s.wait(30)
+    scene = s.dump()
+    check("advert" not in the_overlay(scene)["info"], "the advert closed")
+    return scene
+
+
+def unlock_by_videos(s, scene, shot_dir):
+    """Opens a locked video puzzle, watches as many videos as it needs, one step per video,
+    and sees the panel give way to the difficulty buttons. Returns the puzzle's id."""
+    marker = locked_video_marker(scene)
+    check(marker is not None, "a locked video puzzle")
+    scene, marker = bring_on_screen(s, scene, marker)
+    puzzle = marker["info"]["puzzle"]
+    needed = int(marker["info"]["videos_needed"])
+    check(needed >= 1 and marker["info"]["videos_watched"] == 0, "no video watched yet")
+    s.tap(marker)
+    s.wait(60)
+    scene = s.dump()
+    popup = scene.find(type="ViewAdsPopup")
+    check(popup and popup[0]["info"]["puzzle"] == puzzle, "its unlock card is up")
+    check(popup[0]["info"]["videos_needed"] == str(needed), "the card shows what it needs")
+    s.screenshot(os.path.join(shot_dir, "view-ads-popup.png"))
+    scene = watch_video(s, scene, skip=True, shot=os.path.join(shot_dir, "video-advert.png"))
+    check(scene.one(type="ViewAdsPopup")["info"]["videos_watched"] == "0",
+          "a skipped video counts nothing")
+    for watched in range(1, needed + 1):
+        scene = watch_video(s, scene)
+        if watched < needed:
+            popup = scene.one(type="ViewAdsPopup")
+            check(popup["info"]["videos_watched"] == str(watched), "one step per video")
+            m = [n for n in scene.find(type="WorldMapPuzzle", visible=None)
+                 if n["info"]["puzzle"] == puzzle][0]
+            check(m["info"]["videos_watched"] == watched, "the marker counts along")
+    s.wait(90)
+    scene = s.dump()
+    popup = scene.one(type="ViewAdsPopup")
+    check(not scene.find(texture="main_btn_view_ads.png", visible=None), "the panel has gone")
+    for name in ("easy", "normal", "hard"):
+        check(scene.find(texture="main_btn_%s.png" % name, parent=popup),
+              "the %s button shows after the last video" % name)
+    s.screenshot(os.path.join(shot_dir, "view-ads-unlocked.png"))
+    m = [n for n in scene.find(type="WorldMapPuzzle", visible=None)
+         if n["info"]["puzzle"] == puzzle][0]
+    check(not m["info"]["locked"], "the marker is unlocked")
+    s.back()
+    s.wait(60)
+    check(not s.dump().find(type="ViewAdsPopup"), "the card goes with the back key")
+    return puzzle
+
+
 def main():
     program, resources = sys.argv[1], sys.argv[2]
     shots = sys.argv[3] if len(sys.argv) > 3 else None
@@ -145,7 +289,7 @@ def main():
     shot_dir = shots or os.path.join(work, "shots")
     os.makedirs(shot_dir, exist_ok=True)
     try:
-        with Session(program, resources, data_dir, size=(360, 640)) as s:
+        with Session(program, resources, data_dir, size=(360, 640), args=ADS) as s:
             s.wait(260)
             scene = s.dump()
             ok = scene.find(type="Label", text="OK")
@@ -200,6 +344,8 @@ def main():
                       if n["info"]["kind"] == "view_ads"]
             check(videos, "video puzzles show as themselves once a puzzle was played")
             s.screenshot(os.path.join(shot_dir, "map-after-clear.png"))
+            unlocked = unlock_by_videos(s, scene, shot_dir)
+            scene = s.dump()
 
             before = the_map(scene)["info"]["scale"]
             s.wheel((180, 320), -6)
@@ -222,6 +368,10 @@ def main():
             check(solved["info"]["stars"] == 1 and solved["info"]["latest"], "kept across a restart")
             check([n for n in scene.find(type="WorldMapPuzzle", visible=None)
                    if n["info"]["kind"] == "view_ads"], "video puzzles stay themselves")
+            kept = [n for n in scene.find(type="WorldMapPuzzle", visible=None)
+                    if n["info"]["puzzle"] == unlocked][0]
+            check(not kept["info"]["locked"] and "videos_watched" not in kept["info"],
+                  "the unlock is kept across a restart")
             s.quit()
     finally:
         if not shots:
