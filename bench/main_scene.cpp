@@ -1,0 +1,310 @@
+// The world map as the main scene shows it: every marker of the generated content, 18 waves and
+// the clouds of the decoration data, on an offscreen 720 × 1280 window on Mesa's software GL.
+//   BM_MainSceneFrame/glide_zoom  one frame while the map glides across the island and zooms
+//                                 between 1 and 2.5: the frame's update (waves, clouds,
+//                                 culling) and its drawing, ended by a one-pixel read-back;
+//                                 counters: draw calls beside their limit, and filled pixels
+//                                 in screens' worth beside theirs (triangle areas of the
+//                                 frame's draw list, measured with the recording renderer).
+//   BM_MainSceneFrame/zoomed_out  the same gliding at the smallest scale (everything on screen)
+//   BM_MainSceneFrame/zoomed_in   and at the largest (culling leaves few markers to draw);
+//                                 counter: markers drawn.
+//   BM_MainSceneCycles            100 map → puzzle → map cycles through the map's own card and
+//                                 grown view; counter: resident memory growth (percent).
+// Run pinned: taskset -c 0,1 build/bench/bench_main_scene
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/BaseScene.h"
+#include "app/SceneManager.h"
+#include "data/ContentManager.h"
+#include "data/Database.h"
+#include "data/GameConfiguration.h"
+#include "data/User.h"
+#include "engine/base/Create.h"
+#include "engine/core/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/sdl/SdlGLContext.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/render/null/NullRenderer.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/JigsawPuzzleView.h"
+#include "host/desktop/SecurityHost.h"
+#include "map/DifficultySelectPopup.h"
+#include "map/WorldMap.h"
+#include "map/WorldMapPuzzle.h"
+#include "quillox/plugins/PluginBridge.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+constexpr float kFrame = 1.f / 60.f;
+
+class MapScene : public BaseScene {
+ public:
+  static MapScene* create() { return createRef<MapScene>(); }
+};
+
+struct World {
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  RefPtr<GLView> view;
+  RefPtr<WorldMap> map;
+  bool ok = false;
+
+  World() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+    sdl::requestGLES2Attributes(GLContextAttrs{});
+    window =
+        SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    std::string error;
+    if (!window || !(gl = sdl::createGLES2Context(window, error))) return;
+    auto* files = FileSystem::getInstance();
+    files->setSearchPaths({TESSAROAM_RESOURCE_DIR});
+    const std::string data = "/tmp/tessaroam-bench-main-scene";
+    files->createDirectory(data);
+    files->setWritablePath(data);
+    KeyValueStore::setInstancePath(data + "/settings.sqlite");
+    quillox::PluginBridge::getInstance().registerHost(
+        quillox::plugin_class::SECURITY, std::make_shared<host::desktop::SecurityHost>());
+    view = GLView::create("bench", Size{static_cast<float>(kWidth), static_cast<float>(kHeight)});
+    view->setDesignResolutionSize(720.f, 1280.f, ResolutionPolicy::FIXED_WIDTH);
+    Director::getInstance()->setOpenGLView(view);
+    GameConfiguration::getInstance()->parse(
+        R"({"world_map_width": 2048, "world_map_height": 2048, "puzzle_map_content_width": 480,
+            "puzzle_map_content_height": 600, "puzzle_map_rows": 4, "puzzle_map_columns": 5})");
+    ContentManager::getInstance()->init();
+    User::getInstance()->init();
+    User::getInstance()->setTutorialCompleted(true);
+    // A player who has played: video puzzles show as themselves, not as coming soon.
+    if (!Database::getPuzzles().empty())
+      User::getInstance()->setLatestPlayPuzzle(Database::getPuzzles().front().puzzleId);
+    SceneManager::getInstance()->replace(SceneType::SPLASH, [] { return MapScene::create(); });
+    Director::getInstance()->stepFrame(kFrame);
+    map = WorldMap::create();
+    if (!map) return;
+    SceneManager::getScene()->addChild(map.get());
+    for (int i = 0; i < 30; ++i) Director::getInstance()->stepFrame(kFrame);
+    ok = !map->getPuzzles().empty();
+  }
+};
+
+World& world() {
+  static World w;
+  return w;
+}
+
+long residentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      status >> value;
+      return value;
+    }
+    status.ignore(1 << 16, '\n');
+  }
+  return 0;
+}
+
+// Frame n of the glide: the map sweeps to and fro across its bounds (clamped like a drag) and,
+// unless the scale is fixed, zooms between 1 and 2.5.
+void glide(WorldMap* map, int n, float fixedScale) {
+  const float t = static_cast<float>(n) * kFrame;
+  const float scale = fixedScale > 0.f ? fixedScale : 1.75f + 0.75f * std::sin(t * 0.7f);
+  map->setScale(WorldMap::getValidMapScale(scale));
+  const Vec2 lo = map->getMinPosition(), hi = map->getMaxPosition();
+  const float u = 0.5f + 0.5f * std::sin(t * 0.9f), v = 0.5f + 0.5f * std::cos(t * 0.6f);
+  map->moveMap({lo.x + (hi.x - lo.x) * u, lo.y + (hi.y - lo.y) * v});
+}
+
+// The area of a triangle's part inside the window (Sutherland-Hodgman against each edge).
+double visibleArea(const Vertex& a, const Vertex& b, const Vertex& c) {
+  std::vector<Vec2> poly{{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
+  const float w = static_cast<float>(kWidth), h = static_cast<float>(kHeight);
+  // Inside-ness and the crossing point for each of the four edges.
+  for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
+    auto value = [edge, w, h](const Vec2& p) {
+      switch (edge) {
+        case 0:
+          return p.x;
+        case 1:
+          return w - p.x;
+        case 2:
+          return p.y;
+        default:
+          return h - p.y;
+      }
+    };
+    std::vector<Vec2> out;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const Vec2& p = poly[i];
+      const Vec2& q = poly[(i + 1) % poly.size()];
+      const float vp = value(p), vq = value(q);
+      if (vp >= 0.f) out.push_back(p);
+      if ((vp >= 0.f) != (vq >= 0.f)) out.push_back(p + (q - p) * (vp / (vp - vq)));
+    }
+    poly = std::move(out);
+  }
+  double area = 0.0;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const Vec2& p = poly[i];
+    const Vec2& q = poly[(i + 1) % poly.size()];
+    area += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+  }
+  return std::fabs(area) / 2.0;
+}
+
+// Screens' worth of rasterised area inside the window in the frame's draw list (design
+// points; the window is one design screen).
+double filledScreens(const NullRenderer& recorder) {
+  double area = 0.0;
+  for (const NullRenderer::Record& r : recorder.getRecords()) {
+    if (r.kind != NullRenderer::Record::Kind::DRAW) continue;
+    for (std::size_t i = 0; i + 2 < r.indices.size(); i += 3) {
+      const Vertex& a = r.vertices[r.indices[i]];
+      const Vertex& b = r.vertices[r.indices[i + 1]];
+      const Vertex& c = r.vertices[r.indices[i + 2]];
+      area += visibleArea(a, b, c);
+    }
+  }
+  return area / (static_cast<double>(kWidth) * kHeight);
+}
+
+int markersDrawn(const WorldMap* map) {
+  int drawn = 0;
+  for (const WorldMapPuzzle* marker : map->getPuzzles()) drawn += marker->isVisible() ? 1 : 0;
+  return drawn;
+}
+
+void BM_MainSceneFrame(benchmark::State& state, float fixedScale) {
+  if (!world().ok) {
+    state.SkipWithError("no GL ES context or no map content");
+    return;
+  }
+  std::unique_ptr<GLRenderer> renderer(GLRenderer::create());
+  if (!renderer) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  renderer->setViewport({0.f, 0.f, static_cast<float>(kWidth), static_cast<float>(kHeight)});
+  WorldMap* map = world().map.get();
+  Scene* scene = SceneManager::getScene();
+  const Size design{static_cast<float>(kWidth), static_cast<float>(kHeight)};
+  NullRenderer recorder;
+  double drawCalls = 0, maxDrawCalls = 0, filled = 0, maxFilled = 0, drawn = 0;
+  int n = 0;
+  for (auto _ : state) {
+    glide(map, n++, fixedScale);
+    Director::getInstance()->stepFrame(kFrame);
+    renderer->beginFrame(design, Color4F{0.f, 0.f, 0.f, 1.f});
+    scene->visit(renderer.get(), AffineTransform::IDENTITY, 0);
+    renderer->endFrame();
+    std::uint8_t p[4];
+    glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    benchmark::DoNotOptimize(p[0]);
+
+    state.PauseTiming();
+    const double calls = renderer->getFrameStats().drawCalls;
+    drawCalls += calls;
+    maxDrawCalls = std::max(maxDrawCalls, calls);
+    recorder.beginFrame(design, Color4F{0.f, 0.f, 0.f, 1.f});
+    scene->visit(&recorder, AffineTransform::IDENTITY, 0);
+    const double screens = filledScreens(recorder);
+    recorder.endFrame();
+    filled += screens;
+    maxFilled = std::max(maxFilled, screens);
+    drawn += markersDrawn(map);
+    state.ResumeTiming();
+  }
+  const double frames = n > 0 ? n : 1;
+  state.counters["draw_calls"] = drawCalls / frames;
+  state.counters["draw_calls_max"] = maxDrawCalls;
+  state.counters["draw_calls_limit"] = 16;
+  state.counters["filled_screens"] = filled / frames;
+  state.counters["filled_screens_max"] = maxFilled;
+  state.counters["filled_screens_limit"] = 3;
+  state.counters["markers_drawn"] = drawn / frames;
+  state.counters["markers"] = static_cast<double>(map->getPuzzles().size());
+  state.counters["waves"] = static_cast<double>(map->getWaves().size());
+  state.counters["clouds"] = static_cast<double>(map->getClouds().size());
+}
+
+void BM_MainSceneCycles(benchmark::State& state) {
+  if (!world().ok) {
+    state.SkipWithError("no map content");
+    return;
+  }
+  WorldMap* map = world().map.get();
+  WorldMapPuzzle* marker = nullptr;
+  for (WorldMapPuzzle* m : map->getPuzzles())
+    if (m->isUnlocked() && !m->isViewAdsType() &&
+        m->getData().worldMapType != PuzzleWorldMapType::COMING_SOON) {
+      marker = m;
+      break;
+    }
+  if (!marker) {
+    state.SkipWithError("no playable marker");
+    return;
+  }
+  const RefPtr<WorldMapPuzzle> keep(marker);
+  auto cycle = [map, marker] {
+    map->showDifficultySelectPopup(marker);
+    Director::getInstance()->stepFrame(kFrame);
+    DifficultySelectPopup* card = nullptr;
+    for (Node* child : SceneManager::getScene()->getChildren())
+      if (auto* c = dynamic_cast<DifficultySelectPopup*>(child)) card = c;
+    if (!card) return false;
+    map->showPuzzleView(marker->getData(), PuzzleDifficulty::EASY, card);
+    for (int i = 0; i < 20; ++i) Director::getInstance()->stepFrame(kFrame);
+    JigsawPuzzleView* view = nullptr;
+    for (Node* child : SceneManager::getScene()->getChildren())
+      if (auto* v = dynamic_cast<JigsawPuzzleView*>(child)) view = v;
+    if (!view) return false;
+    view->onClose(false);
+    for (int i = 0; i < 20; ++i) Director::getInstance()->stepFrame(kFrame);
+    return !map->isPuzzleViewOpen();
+  };
+  long before = 0, after = 0;
+  int completed = 0;
+  for (auto _ : state) {
+    // Warm-up: the first cycles load the shaders, fonts and card pictures that stay.
+    for (int warm = 0; warm < 3; ++warm) cycle();
+    before = residentKilobytes();
+    completed = 0;
+    for (int i = 0; i < 100; ++i) completed += cycle() ? 1 : 0;
+    after = residentKilobytes();
+  }
+  state.counters["cycles_completed"] = completed;
+  state.counters["rss_before_kb"] = static_cast<double>(before);
+  state.counters["rss_after_kb"] = static_cast<double>(after);
+  state.counters["rss_growth_percent"] =
+      before > 0 ? 100.0 * static_cast<double>(after - before) / static_cast<double>(before) : 0.0;
+  state.counters["rss_limit_percent"] = 5;
+}
+
+BENCHMARK_CAPTURE(BM_MainSceneFrame, glide_zoom, 0.f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MainSceneFrame, zoomed_out, WorldMap::MIN_SCALE)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MainSceneFrame, zoomed_in, WorldMap::MAX_SCALE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainSceneCycles)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
