@@ -5,7 +5,8 @@
 //                                 culling) and its drawing, ended by a one-pixel read-back;
 //                                 counters: draw calls beside their limit, and filled pixels
 //                                 in screens' worth beside theirs (triangle areas of the
-//                                 frame's draw list, measured with the recording renderer).
+//                                 frame's draw list clipped to the window, measured with the
+//                                 recording renderer, and the GL renderer's own count).
 //   BM_MainSceneFrame/zoomed_out  the same gliding at the smallest scale (everything on screen)
 //   BM_MainSceneFrame/zoomed_in   and at the largest (culling leaves few markers to draw);
 //                                 counter: markers drawn.
@@ -208,7 +209,7 @@ void BM_MainSceneFrame(benchmark::State& state, float fixedScale) {
   Scene* scene = SceneManager::getScene();
   const Size design{static_cast<float>(kWidth), static_cast<float>(kHeight)};
   NullRenderer recorder;
-  double drawCalls = 0, maxDrawCalls = 0, filled = 0, maxFilled = 0, drawn = 0;
+  double overdraw = 0, drawCalls = 0, maxDrawCalls = 0, filled = 0, maxFilled = 0, drawn = 0;
   int n = 0;
   for (auto _ : state) {
     glide(map, n++, fixedScale);
@@ -222,6 +223,7 @@ void BM_MainSceneFrame(benchmark::State& state, float fixedScale) {
 
     state.PauseTiming();
     const double calls = renderer->getFrameStats().drawCalls;
+    overdraw += renderer->getFrameStats().overdraw();
     drawCalls += calls;
     maxDrawCalls = std::max(maxDrawCalls, calls);
     recorder.beginFrame(design, Color4F{0.f, 0.f, 0.f, 1.f});
@@ -240,6 +242,8 @@ void BM_MainSceneFrame(benchmark::State& state, float fixedScale) {
   state.counters["filled_screens"] = filled / frames;
   state.counters["filled_screens_max"] = maxFilled;
   state.counters["filled_screens_limit"] = 3;
+  // The GL renderer's own count of the window pixels it filled.
+  state.counters["renderer_overdraw"] = overdraw / frames;
   state.counters["markers_drawn"] = drawn / frames;
   state.counters["markers"] = static_cast<double>(map->getPuzzles().size());
   state.counters["waves"] = static_cast<double>(map->getWaves().size());
