@@ -109,9 +109,9 @@ std::string resourceName(const std::string& path) {
 std::string textureOf(const engine::Node& node) {
   if (const auto* image = dynamic_cast<const engine::ui::ImageView*>(&node))
     return image->getFileName();
+  // A sprite on a shared texture page names its own picture, not the page.
   if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node))
-    if (const engine::Texture2D* texture = sprite->getTexture())
-      return resourceName(texture->getPath());
+    return resourceName(sprite->getTexturePath());
   return {};
 }
 

@@ -40,21 +40,37 @@ bool Sprite::init() {
 
 bool Sprite::init(const std::string& filename) {
   if (!init()) return false;
-  Texture2D* texture = TextureCache::getInstance()->addImage(filename);
-  if (!texture) {
+  if (!showFile(filename))
     Logger::writef(LogLevel::WARNING, "render",
                    "Sprite: no image \"%s\" (check the name and the search paths)",
                    filename.c_str());
-    return true;
-  }
-  setTexture(texture);
   return true;
 }
 
 bool Sprite::init(const std::string& filename, const Rect& rect) {
   if (!init(filename)) return false;
-  if (texture_) setTextureRect(rect);
+  if (!texture_) return true;
+  if (!packedPath_.empty()) {
+    // The rectangle is in the picture; the picture sits somewhere on its page.
+    setTextureRect(Rect{rect.origin + rect_.origin, rect.size});
+    return true;
+  }
+  setTextureRect(rect);
   return true;
+}
+
+bool Sprite::showFile(const std::string& filename) {
+  TextureCache* cache = TextureCache::getInstance();
+  if (const auto* packed = cache->findPacked(filename)) {
+    texture_ = packed->page;
+    setTextureRect(packed->rect, false);
+    packedPath_ = TextureCache::keyFor(filename);
+    regionOpaque_ = packed->opaque;
+    return true;
+  }
+  Texture2D* texture = cache->addImage(filename);
+  setTexture(texture);
+  return texture != nullptr;
 }
 
 bool Sprite::init(Texture2D* texture) {
@@ -70,17 +86,24 @@ bool Sprite::init(Texture2D* texture, const Rect& rect, bool rotated) {
 }
 
 bool Sprite::init(SpriteFrame* frame) {
-  if (!frame) return false;
-  return init(frame->getTexture(), frame->getRect(), frame->isRotated());
+  if (!frame || !init(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
+  packedPath_ = frame->getPackedPath();
+  regionOpaque_ = frame->isPackedOpaque();
+  return true;
 }
 
 void Sprite::setTexture(Texture2D* texture) {
   texture_ = texture;
+  packedPath_.clear();
+  regionOpaque_ = false;
   setTextureRect(texture ? Rect{Vec2::ZERO, texture->getContentSize()} : Rect{}, false);
 }
 
-void Sprite::setTexture(const std::string& filename) {
-  setTexture(TextureCache::getInstance()->addImage(filename));
+void Sprite::setTexture(const std::string& filename) { showFile(filename); }
+
+const std::string& Sprite::getTexturePath() const {
+  if (!packedPath_.empty() || !texture_) return packedPath_;
+  return texture_->getPath();
 }
 
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false); }
@@ -96,6 +119,8 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated) {
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
   if (!frame) return;
   texture_ = frame->getTexture();
+  packedPath_ = frame->getPackedPath();
+  regionOpaque_ = frame->isPackedOpaque();
   setTextureRect(frame->getRect(), frame->isRotated());
 }
 

@@ -47,6 +47,9 @@ class Sprite : public Node {
   // From the TextureCache; a missing file leaves the sprite without texture.
   void setTexture(const std::string& filename);
   Texture2D* getTexture() const { return texture_.get(); }
+  // The file the sprite shows: the packed picture's file when its texture is a shared page
+  // (TexturePageGroup), else the texture's own file (empty for textures made from pixels).
+  const std::string& getTexturePath() const;
   virtual void setTextureRect(const Rect& rect);
   virtual void setTextureRect(const Rect& rect, bool rotated);
   const Rect& getTextureRect() const { return rect_; }
@@ -79,6 +82,8 @@ class Sprite : public Node {
   // Rebuilds positions and texture coordinates of the quad from region, size and flips.
   virtual void updateQuad();
   void updateQuadColor();
+  // Shows a file (packed or not) whole; false when it is missing.
+  bool showFile(const std::string& filename);
   // Texture coordinates of the region's corners (bl, br, tl, tr) after flips and rotation.
   void regionTexCoords(const Rect& region, float uv[4][2]) const;
 
@@ -95,6 +100,8 @@ class Sprite : public Node {
   bool insideFrame_ = true;
   // The region shows only opaque texels even where its texture (a shared page) does not.
   bool regionOpaque_ = false;
+  // The packed picture's file while the texture is a shared page.
+  std::string packedPath_;
   Size cullDesignSize_;
 };
 

@@ -7,12 +7,24 @@
 namespace engine {
 
 SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect) {
-  Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+  TextureCache* cache = TextureCache::getInstance();
+  if (const auto* packed = cache->findPacked(filename)) {
+    SpriteFrame* frame =
+        createWithTexture(packed->page.get(), Rect{rect.origin + packed->rect.origin, rect.size});
+    if (frame) {
+      frame->packedPath_ = TextureCache::keyFor(filename);
+      frame->packedOpaque_ = packed->opaque;
+    }
+    return frame;
+  }
+  Texture2D* texture = cache->addImage(filename);
   if (!texture) return nullptr;
   return createWithTexture(texture, rect);
 }
 
 SpriteFrame* SpriteFrame::create(const std::string& filename) {
+  if (const auto* packed = TextureCache::getInstance()->findPacked(filename))
+    return create(filename, Rect{Vec2::ZERO, packed->rect.size});
   Texture2D* texture = TextureCache::getInstance()->addImage(filename);
   if (!texture) return nullptr;
   return createWithTexture(texture, Rect{Vec2::ZERO, texture->getContentSize()});
@@ -30,13 +42,19 @@ bool SpriteFrame::init(Texture2D* texture, const Rect& rect, bool rotated) {
   return true;
 }
 
-void SpriteFrame::setTexture(Texture2D* texture) { texture_ = texture; }
+void SpriteFrame::setTexture(Texture2D* texture) {
+  texture_ = texture;
+  packedPath_.clear();
+  packedOpaque_ = false;
+}
 
 SpriteFrame* SpriteFrame::clone() const {
   SpriteFrame* frame = createRef<SpriteFrame>();
   frame->texture_ = texture_;
   frame->rect_ = rect_;
   frame->rotated_ = rotated_;
+  frame->packedPath_ = packedPath_;
+  frame->packedOpaque_ = packedOpaque_;
   return frame;
 }
 

@@ -17,7 +17,8 @@ class Texture2D;
 // texels in the texture and is shown upright.
 class SpriteFrame : public Ref {
  public:
-  // The texture comes from the TextureCache; null when the file is missing.
+  // The texture comes from the TextureCache; null when the file is missing. A file packed into
+  // a shared page (TexturePageGroup) gives the page, and `rect` moved to the picture's place.
   static SpriteFrame* create(const std::string& filename, const Rect& rect);
   // The whole image.
   static SpriteFrame* create(const std::string& filename);
@@ -37,9 +38,16 @@ class SpriteFrame : public Ref {
   // The size the frame is shown at (rect size).
   Size getOriginalSize() const { return rect_.size; }
 
+  // The file the frame was made from when it shows a packed picture (empty otherwise), and
+  // whether that picture is opaque.
+  const std::string& getPackedPath() const { return packedPath_; }
+  bool isPackedOpaque() const { return packedOpaque_; }
+
   SpriteFrame* clone() const;
 
  private:
+  std::string packedPath_;
+  bool packedOpaque_ = false;
   RefPtr<Texture2D> texture_;
   Rect rect_;
   bool rotated_ = false;

@@ -73,6 +73,29 @@ TextureCache* TextureCache::getInstance() {
   return gInstance;
 }
 
+TextureCache* TextureCache::getExistingInstance() { return gInstance; }
+
+const TextureCache::PackedPicture* TextureCache::findPacked(const std::string& name) const {
+  if (packed_.empty() || name.empty()) return nullptr;
+  auto it = packed_.find(name);
+  if (it == packed_.end()) it = packed_.find(keyFor(name));
+  return it == packed_.end() ? nullptr : &it->second;
+}
+
+void TextureCache::addPacked(const std::string& key, PackedPicture picture) {
+  if (key.empty() || !picture.page) return;
+  packed_[key] = std::move(picture);
+}
+
+void TextureCache::removePacked(const TexturePageGroup* group) {
+  for (auto it = packed_.begin(); it != packed_.end();) {
+    if (it->second.group == group)
+      it = packed_.erase(it);
+    else
+      ++it;
+  }
+}
+
 void TextureCache::destroyInstance() {
   delete gInstance;
   gInstance = nullptr;
@@ -202,7 +225,10 @@ void TextureCache::removeTextureForKey(const std::string& key) {
   if (textures_.erase(key) == 0) textures_.erase(keyFor(key));
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+  textures_.clear();
+  packed_.clear();
+}
 
 void TextureCache::removeUnusedTextures() {
   for (auto it = textures_.begin(); it != textures_.end();) {

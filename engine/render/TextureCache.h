@@ -6,12 +6,14 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
 
 class Image;
 class Texture2D;
+class TexturePageGroup;
 
 // Textures by file, loaded once and shared.
 //
@@ -31,7 +33,27 @@ class TextureCache {
   using Callback = std::function<void(Texture2D*)>;
 
   static TextureCache* getInstance();
+  // The cache when it exists, without making one.
+  static TextureCache* getExistingInstance();
   static void destroyInstance();
+
+  // A picture packed into a shared page by a TexturePageGroup: the page and the picture's
+  // rectangle in it (texels from the top-left).
+  struct PackedPicture {
+    RefPtr<Texture2D> page;
+    Rect rect;
+    // Every texel of the picture is opaque.
+    bool opaque = false;
+    const TexturePageGroup* group = nullptr;
+  };
+  // The packed picture of a file name (resolved through the search paths), or null.
+  const PackedPicture* findPacked(const std::string& name) const;
+  // For TexturePageGroup: registers and forgets a group's pictures, by cache key.
+  void addPacked(const std::string& key, PackedPicture picture);
+  void removePacked(const TexturePageGroup* group);
+  std::size_t getPackedCount() const { return packed_.size(); }
+  // The cache key of a name: its resolved path, or empty when it resolves to nothing.
+  static std::string keyFor(const std::string& name);
 
   // Decodes and uploads now, or returns the cached texture. Null when the file is missing.
   Texture2D* addImage(const std::string& path);
@@ -47,6 +69,7 @@ class TextureCache {
   Texture2D* getTextureForKey(const std::string& key) const;
   void removeTexture(Texture2D* texture);
   void removeTextureForKey(const std::string& key);
+  // Also forgets every packed picture (their groups keep their pages until released).
   void removeAllTextures();
   // Removes the textures nothing but the cache holds.
   void removeUnusedTextures();
@@ -64,11 +87,10 @@ class TextureCache {
   struct Worker;
   TextureCache();
   ~TextureCache();
-  // The cache key of a name: its resolved path, or empty when it resolves to nothing.
-  static std::string keyFor(const std::string& name);
   void deliver(const std::string& key, Image& image);
 
   std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+  std::unordered_map<std::string, PackedPicture> packed_;
   // Callbacks waiting for a background decode, by key.
   std::unordered_map<std::string, std::vector<Callback>> waiting_;
   std::shared_ptr<Worker> worker_;

@@ -1,0 +1,163 @@
+#include "engine/render/TexturePageGroup.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "engine/base/Create.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+struct Placement {
+  std::size_t image = 0;
+  int x = 0;  // of the picture itself, inside its border
+  int y = 0;
+};
+
+// Copies `image` to (x, y) of the page and repeats its outermost texels into the one-texel
+// border around it.
+void blit(std::vector<std::uint8_t>& page, int pageWidth, const Image& image, int x, int y) {
+  const int w = image.getWidth(), h = image.getHeight();
+  const std::uint8_t* src = image.getData().data();
+  const auto row = [&](int py) {
+    return page.data() + (static_cast<std::size_t>(py) * pageWidth) * 4;
+  };
+  for (int r = -1; r <= h; ++r) {
+    const int sr = std::clamp(r, 0, h - 1);
+    const std::uint8_t* in = src + static_cast<std::size_t>(sr) * w * 4;
+    std::uint8_t* out = row(y + r) + static_cast<std::size_t>(x) * 4;
+    std::memcpy(out, in, static_cast<std::size_t>(w) * 4);
+    std::memcpy(out - 4, in, 4);
+    std::memcpy(out + static_cast<std::size_t>(w) * 4, in + static_cast<std::size_t>(w - 1) * 4, 4);
+  }
+}
+
+bool opaquePixels(const Image& image) {
+  const auto& d = image.getData();
+  for (std::size_t i = 3; i < d.size(); i += 4)
+    if (d[i] != 255) return false;
+  return true;
+}
+
+}  // namespace
+
+TexturePageGroup* TexturePageGroup::create(const std::string& name, int pageSize) {
+  return createRef<TexturePageGroup>(name, pageSize);
+}
+
+bool TexturePageGroup::init(const std::string& name, int pageSize) {
+  if (pageSize < 64) return false;
+  name_ = name;
+  pageSize_ = pageSize;
+  return true;
+}
+
+TexturePageGroup::~TexturePageGroup() { releasePages(); }
+
+void TexturePageGroup::releasePages() {
+  if (TextureCache* cache = TextureCache::getExistingInstance()) cache->removePacked(this);
+  keys_.clear();
+  pages_.clear();
+}
+
+Texture2D* TexturePageGroup::getPage(std::size_t index) const {
+  return index < pages_.size() ? pages_[index].get() : nullptr;
+}
+
+std::size_t TexturePageGroup::getPageBytes() const {
+  std::size_t total = 0;
+  for (const auto& page : pages_) total += page->getByteSize();
+  return total;
+}
+
+int TexturePageGroup::addImages(const std::vector<std::string>& files) {
+  std::vector<std::unique_ptr<Image>> decoded;
+  std::vector<std::pair<std::string, const Image*>> named;
+  for (const auto& file : files) {
+    const std::string key = TextureCache::keyFor(file);
+    if (key.empty()) continue;
+    auto image = std::make_unique<Image>();
+    if (!image->initWithImageFile(key)) continue;
+    named.emplace_back(key, image.get());
+    decoded.push_back(std::move(image));
+  }
+  return addDecodedImages(named);
+}
+
+int TexturePageGroup::addDecodedImages(
+    const std::vector<std::pair<std::string, const Image*>>& images) {
+  TextureCache* cache = TextureCache::getInstance();
+  // Cache keys: names resolve as sprites will ask for them; pictures without a file keep theirs.
+  std::vector<std::string> keys(images.size());
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    keys[i] = TextureCache::keyFor(images[i].first);
+    if (keys[i].empty()) keys[i] = images[i].first;
+  }
+  // What can go on a page: not too large, not already packed, each key once.
+  std::vector<std::size_t> order;
+  const int limit = pageSize_ / 2;
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const Image* image = images[i].second;
+    if (keys[i].empty() || !image || image->isEmpty() || image->getWidth() + 2 > limit ||
+        image->getHeight() + 2 > limit || cache->findPacked(keys[i]))
+      continue;
+    bool repeated = false;
+    for (std::size_t j : order) repeated = repeated || keys[j] == keys[i];
+    if (!repeated) order.push_back(i);
+  }
+  // Tallest first: shelves waste least.
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return images[a].second->getHeight() > images[b].second->getHeight();
+  });
+
+  int packed = 0;
+  std::size_t next = 0;
+  while (next < order.size()) {
+    // Fill one page.
+    std::vector<Placement> placed;
+    int x = 0, y = 0, shelf = 0, usedWidth = 0;
+    while (next < order.size()) {
+      const Image& image = *images[order[next]].second;
+      const int w = image.getWidth() + 2, h = image.getHeight() + 2;
+      if (x + w > pageSize_) {
+        y += shelf;
+        x = 0;
+        shelf = 0;
+      }
+      if (y + h > pageSize_) break;
+      placed.push_back({order[next], x + 1, y + 1});
+      x += w;
+      shelf = std::max(shelf, h);
+      usedWidth = std::max(usedWidth, x);
+      ++next;
+    }
+    const int pageWidth = usedWidth, pageHeight = y + shelf;
+    if (placed.empty() || pageWidth <= 0 || pageHeight <= 0) break;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pageWidth) * pageHeight * 4, 0);
+    for (const Placement& p : placed) blit(pixels, pageWidth, *images[p.image].second, p.x, p.y);
+    RefPtr<Texture2D> page(Texture2D::createWithData(pixels.data(), pageWidth, pageHeight));
+    if (!page) break;
+    pages_.push_back(page);
+    for (const Placement& p : placed) {
+      const Image& image = *images[p.image].second;
+      TextureCache::PackedPicture picture;
+      picture.page = page;
+      picture.rect =
+          Rect{static_cast<float>(p.x), static_cast<float>(p.y),
+               static_cast<float>(image.getWidth()), static_cast<float>(image.getHeight())};
+      picture.opaque = opaquePixels(image);
+      picture.group = this;
+      cache->addPacked(keys[p.image], std::move(picture));
+      keys_.push_back(keys[p.image]);
+      ++packed;
+    }
+  }
+  return packed;
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+
+class Image;
+class Texture2D;
+
+// The pictures one screen loads, packed into shared texture pages so that its sprites share a
+// texture and batch: a board of 80 tiles or a map of 34 markers draws in a handful of calls
+// instead of one call per picture. The files on disk stay one per picture.
+//
+// Usage, in a screen:
+//
+//   // when the screen is built (before its sprites are made):
+//   pages_ = TexturePageGroup::create("puzzle");            // RefPtr<TexturePageGroup> pages_;
+//   pages_->addImages({"images/tiles/t01.png", "images/tiles/t02.png", ...});
+//   // then as usual; a packed file resolves to its page and its rectangle in it:
+//   Sprite* tile = Sprite::create("images/tiles/t01.png");
+//   // when the screen closes (or in its destructor, by letting pages_ go):
+//   pages_->releasePages();
+//
+// While a group holds a picture, every lookup of that file through the TextureCache
+// (Sprite::create / setTexture(file) / initWithFile, SpriteFrame::create(file[, rect])) gives
+// the page and the picture's rectangle in it (a frame's rectangle is moved by the picture's
+// place on the page). Sprites made from it keep the page alive while they live; releasing the
+// group removes its pictures from the cache and drops its own hold on the pages, so the pages
+// go with the screen's last sprite. A file already packed by another live group is not packed
+// twice. Pictures too large for a page (either side above half of it) are not packed: they
+// load as their own texture through the cache as before.
+//
+// Packing: shelves by decreasing height, a one-texel border around each picture repeating its
+// edge texels, so that filtering at a picture's edge sees what clamping its own texture would.
+// Main thread only.
+class TexturePageGroup : public Ref {
+ public:
+  // The page size is the largest side of a page (pages are trimmed to what they hold).
+  static constexpr int DEFAULT_PAGE_SIZE = 2048;
+
+  static TexturePageGroup* create(const std::string& name, int pageSize = DEFAULT_PAGE_SIZE);
+  TexturePageGroup() = default;
+  ~TexturePageGroup() override;
+  bool init(const std::string& name, int pageSize = DEFAULT_PAGE_SIZE);
+
+  // Decodes the files and packs them into new pages of this group. Returns how many were
+  // packed; missing or undecodable files and pictures too large for a page are skipped
+  // (the latter still load on their own when asked for).
+  int addImages(const std::vector<std::string>& files);
+  // Packs pictures already decoded, under the given cache names (the names a sprite would
+  // ask for). The same rules.
+  int addDecodedImages(const std::vector<std::pair<std::string, const Image*>>& images);
+
+  // Removes this group's pictures from the cache and lets go of its pages.
+  void releasePages();
+
+  const std::string& getName() const { return name_; }
+  std::size_t getPageCount() const { return pages_.size(); }
+  Texture2D* getPage(std::size_t index) const;
+  // Cache keys (resolved paths) of the packed pictures.
+  const std::vector<std::string>& getPackedKeys() const { return keys_; }
+  // Bytes of texel storage of the pages.
+  std::size_t getPageBytes() const;
+
+ private:
+  std::string name_;
+  int pageSize_ = DEFAULT_PAGE_SIZE;
+  std::vector<RefPtr<Texture2D>> pages_;
+  std::vector<std::string> keys_;
+};
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/TexturePageGroup.h"
+#include "engine/storage/FileSystem.h"
+#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace engine::test {
+namespace {
+
+using tessaroam::test::TestEnvironment;
+
+// Pictures of different sizes and colours, with translucent discs in some, so that edges,
+// filtering and blending all show whether a page gives the same pixels as a picture's own
+// texture.
+struct Picture {
+  const char* name;
+  int w, h;
+  Color4B color;
+  bool disc;
+};
+constexpr Picture kPictures[] = {
+    {"red.png", 24, 16, {230, 20, 20, 255}, false},
+    {"green_disc.png", 32, 32, {20, 200, 60, 200}, true},
+    {"blue.png", 10, 40, {30, 40, 220, 255}, false},
+    {"yellow_disc.png", 17, 23, {240, 220, 30, 255}, true},
+    {"white.png", 8, 8, {255, 255, 255, 128}, false},
+};
+
+class TexturePageGroupTest : public GLFixture {
+ protected:
+  void SetUp() override {
+    GLFixture::SetUp();
+    dir_ = TestEnvironment::makeTempDir("pages");
+    for (const Picture& p : kPictures)
+      ASSERT_TRUE(writePng((dir_ / p.name).string(), p.w, p.h, p.color, p.disc));
+    saved_ = FileSystem::getInstance()->getSearchPaths();
+    FileSystem::getInstance()->addSearchPath(dir_.string(), true);
+  }
+  void TearDown() override {
+    GLFixture::TearDown();
+    FileSystem::getInstance()->setSearchPaths(saved_);
+  }
+  std::vector<std::string> files() const {
+    std::vector<std::string> out;
+    for (const Picture& p : kPictures) out.emplace_back(p.name);
+    return out;
+  }
+  // The pictures as sprites, scaled up, turned and flipped so that filtering crosses their
+  // edges; one shows a part of its picture through a frame.
+  void addSprites() {
+    float x = 40.f;
+    int i = 0;
+    for (const Picture& p : kPictures) {
+      Sprite* sprite = Sprite::create(p.name);
+      sprite->setPosition(x, 120.f + 30.f * static_cast<float>(i % 2));
+      sprite->setScale(1.7f);
+      sprite->setRotation(i == 2 ? 17.f : 0.f);
+      sprite->setFlippedX(i == 3);
+      scene()->addChild(sprite);
+      x += 55.f;
+      ++i;
+    }
+    Sprite* part = Sprite::createWithSpriteFrame(
+        SpriteFrame::create("green_disc.png", Rect{4.f, 6.f, 20.f, 12.f}));
+    part->setPosition(160.f, 300.f);
+    part->setScale(3.f);
+    scene()->addChild(part);
+  }
+
+  std::filesystem::path dir_;
+  std::vector<std::string> saved_;
+};
+
+TEST_F(TexturePageGroupTest, SpritesFromAPageShowTheSamePixelsAsFromTheirOwnTextures) {
+  addSprites();
+  const Image own = render(Color4F{0.2f, 0.3f, 0.4f, 1.f});
+  const std::uint32_t ownCalls = renderer_->getFrameStats().drawCalls;
+
+  scene_ = nullptr;
+  TextureCache::getInstance()->removeAllTextures();
+  RefPtr<TexturePageGroup> pages(TexturePageGroup::create("test"));
+  ASSERT_EQ(pages->addImages(files()), 5);
+  EXPECT_EQ(pages->getPageCount(), 1u);
+  addSprites();
+  for (Node* child : scene()->getChildren()) {
+    auto* sprite = dynamic_cast<Sprite*>(child);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getTexture(), pages->getPage(0));
+    EXPECT_NE(sprite->getTexturePath().find(dir_.string()), std::string::npos);
+  }
+  const Image packed = render(Color4F{0.2f, 0.3f, 0.4f, 1.f});
+  EXPECT_EQ(ownCalls, 6u);
+  EXPECT_EQ(renderer_->getFrameStats().drawCalls, 1u);
+
+  ASSERT_EQ(own.getWidth(), packed.getWidth());
+  int worst = 0, differing = 0;
+  for (int y = 0; y < own.getHeight(); ++y)
+    for (int x = 0; x < own.getWidth(); ++x) {
+      const Color4B a = own.getPixel(x, y), b = packed.getPixel(x, y);
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      worst = std::max(worst, d);
+      if (d > 2) ++differing;
+    }
+  EXPECT_EQ(differing, 0) << "largest difference " << worst;
+}
+
+TEST_F(TexturePageGroupTest, PagesGoWithTheScreenThatLoadedThem) {
+  const std::size_t before = Texture2D::getLiveTextureCount();
+  {
+    RefPtr<TexturePageGroup> pages(TexturePageGroup::create("screen", 64));
+    // A 64-texel page holds pictures up to 30 texels a side: two go on pages of their own
+    // (or share), the tall one loads by itself when asked for.
+    EXPECT_EQ(pages->addImages({"red.png", "white.png", "yellow_disc.png", "blue.png"}), 3);
+    EXPECT_GE(pages->getPageCount(), 1u);
+    EXPECT_FALSE(TextureCache::getInstance()->findPacked("blue.png"));
+    EXPECT_TRUE(TextureCache::getInstance()->findPacked("red.png"));
+    // A second group does not pack what the first holds.
+    RefPtr<TexturePageGroup> other(TexturePageGroup::create("other"));
+    EXPECT_EQ(other->addImages({"red.png", "green_disc.png"}), 1);
+    other->releasePages();
+
+    Sprite* sprite = Sprite::create("red.png");
+    scene()->addChild(sprite);
+    EXPECT_GT(Texture2D::getLiveTextureCount(), before);
+    pages->releasePages();
+    EXPECT_FALSE(TextureCache::getInstance()->findPacked("red.png"));
+    // The sprite still shows its picture from the page it holds.
+    EXPECT_TRUE(sprite->getTexture());
+    EXPECT_EQ(sprite->getContentSize(), (Size{24.f, 16.f}));
+  }
+  // The screen closes: its sprites go (at the end of the frame), and the pages with them.
+  scene_ = nullptr;
+  PoolManager::getInstance().currentPool()->clear();
+  TextureCache::getInstance()->removeUnusedTextures();
+  EXPECT_EQ(Texture2D::getLiveTextureCount(), before);
+  // After release the file loads as its own texture again.
+  Sprite* again = Sprite::create("red.png");
+  ASSERT_TRUE(again->getTexture());
+  EXPECT_EQ(again->getTexture()->getPixelsWide(), 24);
+}
+
+TEST_F(TexturePageGroupTest, OpaquePicturesOnASharedPageStillDrawWithoutBlending) {
+  RefPtr<TexturePageGroup> pages(TexturePageGroup::create("opaque"));
+  ASSERT_EQ(pages->addImages({"red.png", "blue.png", "white.png"}), 3);
+  for (const char* name : {"red.png", "blue.png"}) {
+    Sprite* sprite = Sprite::create(name);
+    sprite->setPosition(100.f, 100.f);
+    scene()->addChild(sprite);
+  }
+  render();
+  EXPECT_EQ(renderer_->getFrameStats().opaqueDrawCalls, 1u);
+  Sprite* translucent = Sprite::create("white.png");
+  translucent->setPosition(100.f, 100.f);
+  scene()->addChild(translucent);
+  render();
+  EXPECT_EQ(renderer_->getFrameStats().opaqueDrawCalls, 0u);
+  EXPECT_EQ(renderer_->getFrameStats().drawCalls, 1u);
+}
+
+}  // namespace
+}  // namespace engine::test
