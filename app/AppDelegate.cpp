@@ -14,6 +14,7 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/GLView.h"
+#include "game/BoardKeeper.h"
 #include "popup/CommonPopups.h"
 #include "popup/PopupManager.h"
 #include "popup/ReviewHelper.h"
@@ -40,6 +41,8 @@ void AppDelegate::setTeardownObserver(TeardownObserver observer) {
 AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() {
+  // While the store and the cipher still work: an open puzzle's board is kept as it stands.
+  BoardKeeper::saveAll();
   ContentManager::destroyInstance();
   tornDown("ContentManager");
   // GiftManager::destroyInstance() follows here once the gift manager exists.

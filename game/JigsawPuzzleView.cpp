@@ -16,6 +16,7 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/FileSystem.h"
+#include "game/BoardKeeper.h"
 #include "game/GameUIHelper.h"
 #include "game/PausePopup.h"
 #include "game/PuzzleListCell.h"
@@ -352,4 +353,5 @@ void JigsawPuzzleView::addDumpInfo(engine::ValueMap& info) const {
       getDifficultyName(User::getInstance()->getPuzzleStatus(data_.puzzleId).clearDifficulty)));
   info["tutorial"] =
       engine::Value(TutorialHelper::isInitialized() ? TutorialHelper::getInstance()->getStep() : 0);
+  if (const BoardKeeper* keeper = BoardKeeper::getKeeper(this)) keeper->addViewDumpInfo(info);
 }

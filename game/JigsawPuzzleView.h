@@ -100,8 +100,8 @@ class JigsawPuzzleView : public engine::Node {
   int getThumbnailClickCount() const { return thumbnailClickCount_; }
 
   // "puzzle" (id), "difficulty" ("easy", "normal", "hard"), "state" ("playing", "incorrect",
-  // "cleared"), "recorded" (the stored clear's difficulty, "none" before one) and "tutorial"
-  // (the step shown, 0 for none).
+  // "cleared"), "recorded" (the stored clear's difficulty, "none" before one), "tutorial"
+  // (the step shown, 0 for none); with a BoardKeeper, "resumed" and "keptShare" as well.
   void addDumpInfo(engine::ValueMap& info) const override;
 
  private:

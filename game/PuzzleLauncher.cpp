@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/User.h"
 #include "engine/core/Node.h"
+#include "game/BoardKeeper.h"
 #include "game/JigsawPuzzleView.h"
 
 namespace {
@@ -52,7 +53,7 @@ bool PuzzleLauncher::openRequested(engine::Node* parent, std::function<void(bool
   if (!gRequest || !parent) return false;
   const Request request = *gRequest;
   gRequest.reset();
-  auto* view = JigsawPuzzleView::create(Database::getPuzzle(request.puzzleId), request.difficulty);
+  auto* view = BoardKeeper::createView(Database::getPuzzle(request.puzzleId), request.difficulty);
   if (!view) return false;
   const PuzzleData data = view->getData();
   view->setOnCloseListener([onClose = std::move(onClose), data](bool cleared) {

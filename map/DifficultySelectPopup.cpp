@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Layout.h"
 #include "game/PuzzleThumbnail.h"
+#include "map/KeptBoardBadge.h"
 #include "quillox/audio/QXAudioEngine.h"
 #include "quillox/ui/QXButton.h"
 #include "quillox/ui/QXNodeUtils.h"
@@ -100,6 +101,11 @@ void DifficultySelectPopup::initContentView() {
     const PuzzleDifficulty difficulty = b.difficulty;
     button->setOnClickListener(
         [this, difficulty](engine::Node*) { onDifficultyClicked(difficulty); });
+    // An unfinished board of this difficulty: "continue" on the button, "start over" below.
+    if (KeptBoardBadge* kept =
+            KeptBoardBadge::createIfKept(data_, difficulty, button->getContentSize(),
+                                         [this, difficulty] { onDifficultyClicked(difficulty); }))
+      button->addChild(kept);
     cardNode_->addChild(button);
     difficultyButtons_.push_back(button);
   }

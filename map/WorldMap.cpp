@@ -17,6 +17,7 @@
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
+#include "game/BoardKeeper.h"
 #include "game/JigsawPuzzleView.h"
 #include "map/DifficultySelectPopup.h"
 #include "map/ViewAdsPopup.h"
@@ -237,7 +238,7 @@ void WorldMap::showPuzzleView(const PuzzleData& data, PuzzleDifficulty difficult
                               BasePopup* popup) {
   engine::Scene* scene = currentScene();
   if (puzzleViewOpen_ || !scene) return;
-  JigsawPuzzleView* view = JigsawPuzzleView::create(data, difficulty);
+  JigsawPuzzleView* view = BoardKeeper::createView(data, difficulty);
   if (!view) {
     // The card stays up: the player may pick another puzzle.
     quillox::Log::e("WorldMap: puzzle %s cannot be played", data.puzzleId.c_str());

@@ -1,8 +1,10 @@
 #include "map/WorldMapPuzzle.h"
 
+#include <optional>
 #include <string>
 
 #include "app/GameConstants.h"
+#include "data/KeptBoardStore.h"
 #include "data/User.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
@@ -11,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "map/GreyScale.h"
+#include "map/KeptBoardRing.h"
 #include "quillox/audio/QXAudioEngine.h"
 #include "quillox/plugins/QXAnalytics.h"
 
@@ -112,6 +115,7 @@ void WorldMapPuzzle::updateStatus() {
   updateMarker();
   updateStar();
   updateUnlockCost();
+  updateKeptBoard();
   if (getImage()) setGrey(status_.clearDifficulty == PuzzleDifficulty::NONE);
 }
 
@@ -152,6 +156,23 @@ void WorldMapPuzzle::updateUnlockCost() {
     watched->setString(std::to_string(status_.unlockCost));
   if (auto* needed = dynamic_cast<engine::Label*>(overlay_->getChildByTag(TAG_VIDEOS_NEEDED)))
     needed->setString(std::to_string(getData().unlockCost));
+}
+
+void WorldMapPuzzle::updateKeptBoard() {
+  const std::optional<int> share = KeptBoardStore::getBestPlacedPercent(getData());
+  auto* ring = dynamic_cast<KeptBoardRing*>(overlay_->getChildByTag(TAG_KEPT_RING));
+  if (!share) {
+    if (ring) overlay_->removeChild(ring);
+    return;
+  }
+  if (ring) {
+    ring->setPercent(*share);
+    return;
+  }
+  // The top-left corner: the airplane has the other one, the star the bottom edge.
+  ring = KeptBoardRing::create(*share);
+  ring->setPosition({2.f, PICTURE_SIZE - 2.f});
+  overlay_->addChild(ring, 0, TAG_KEPT_RING);
 }
 
 bool WorldMapPuzzle::isViewAdsType() const {
@@ -204,4 +225,6 @@ void WorldMapPuzzle::addDumpInfo(engine::ValueMap& info) const {
   const engine::Node* airplane = overlay_->getChildByTag(TAG_AIRPLANE);
   info["latest"] = engine::Value(airplane && airplane->isVisible());
   info["grey"] = engine::Value(grey_);
+  if (const auto* ring = dynamic_cast<const KeptBoardRing*>(overlay_->getChildByTag(TAG_KEPT_RING)))
+    info["keptShare"] = engine::Value(ring->getPercent());
 }

@@ -32,6 +32,8 @@ class WorldMapPuzzle : public PuzzleThumbnail {
   static constexpr int TAG_VIDEOS_WATCHED = 13;
   static constexpr int TAG_VIDEOS_NEEDED = 14;
   static constexpr int TAG_COMING_SOON = 15;
+  // The progress ring of a board kept unfinished (KeptBoardRing).
+  static constexpr int TAG_KEPT_RING = 16;
 
   static WorldMapPuzzle* create(const PuzzleData& data);
   WorldMapPuzzle() = default;
@@ -47,6 +49,8 @@ class WorldMapPuzzle : public PuzzleThumbnail {
   void updateStar();
   void updateUnlockCost();
   void setMarker(bool visible);
+  // The ring shows the fullest board kept for this puzzle, at any difficulty; none without one.
+  void updateKeptBoard();
 
   bool isUnlocked() const { return status_.unlocked; }
   bool isViewAdsType() const;
@@ -58,7 +62,7 @@ class WorldMapPuzzle : public PuzzleThumbnail {
   bool isGrey() const { return grey_; }
 
   // "puzzle", "kind", "locked", "cleared" (difficulty), "stars", "videos_watched",
-  // "videos_needed", "latest", "grey".
+  // "videos_needed", "latest", "grey", and "keptShare" while a board is kept.
   void addDumpInfo(engine::ValueMap& info) const override;
 
  private:
