@@ -23,10 +23,12 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/sdl/SdlGLContext.h"
+#include "engine/render/Image.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TexturePageGroup.h"
 #include "engine/render/gl/GLRenderer.h"
 
 namespace {
@@ -113,7 +115,7 @@ void readOnePixel() {
 // ----------------------------------------------------------------------------------
 
 void engineFrames(benchmark::State& state, int count, float drawnSize, int textureCount,
-                  bool grouped) {
+                  bool grouped, bool paged = false) {
   if (!gContext) {
     state.SkipWithError("no GL ES context");
     return;
@@ -126,10 +128,21 @@ void engineFrames(benchmark::State& state, int count, float drawnSize, int textu
   }
   renderer->setViewport({0.f, 0.f, static_cast<float>(kWidth), static_cast<float>(kHeight)});
   std::vector<RefPtr<Texture2D>> textures;
+  std::vector<Image> images(static_cast<std::size_t>(textureCount));
+  std::vector<std::pair<std::string, const Image*>> named;
   for (int t = 0; t < textureCount; ++t) {
     auto px =
         discPixels(static_cast<std::uint8_t>(255 - t * 4), static_cast<std::uint8_t>(t * 5), 200);
     textures.emplace_back(Texture2D::createWithData(px.data(), kTextureSize, kTextureSize));
+    images[static_cast<std::size_t>(t)].initWithRawData(px.data(), kTextureSize, kTextureSize,
+                                                        true);
+    named.emplace_back("disc_" + std::to_string(t), &images[static_cast<std::size_t>(t)]);
+  }
+  // The screen's pictures on shared pages, as a screen of many small pictures loads them.
+  RefPtr<TexturePageGroup> pages;
+  if (paged) {
+    pages = TexturePageGroup::create("bench");
+    pages->addDecodedImages(named);
   }
   RefPtr<Scene> scene(Scene::create());
   std::vector<Sprite*> sprites;
@@ -137,7 +150,8 @@ void engineFrames(benchmark::State& state, int count, float drawnSize, int textu
   for (int i = 0; i < count; ++i) {
     const int t = grouped ? i * textureCount / count
                           : static_cast<int>(rng() % static_cast<unsigned>(textureCount));
-    Sprite* s = Sprite::createWithTexture(textures[static_cast<std::size_t>(t)].get());
+    Sprite* s = paged ? Sprite::create("disc_" + std::to_string(t))
+                      : Sprite::createWithTexture(textures[static_cast<std::size_t>(t)].get());
     s->setScale(drawnSize / kTextureSize);
     scene->addChild(s);
     sprites.push_back(s);
@@ -155,7 +169,11 @@ void engineFrames(benchmark::State& state, int count, float drawnSize, int textu
   }
   state.counters["draw_calls"] = renderer->getFrameStats().drawCalls;
   state.counters["quads"] = renderer->getFrameStats().quads;
+  state.counters["texture_MB"] = renderer->getFrameStats().textureBytes / 1e6;
+  state.counters["overdraw"] = renderer->getFrameStats().overdraw();
   scene = nullptr;
+  if (pages) pages->releasePages();
+  pages = nullptr;
   sprites.clear();
   textures.clear();
   pool.clear();
@@ -280,6 +298,10 @@ void BM_Raw_10000_8px(benchmark::State& s) { rawFrames(s, 10000, 8.f); }
 // 2,000 sprites over 50 textures: drawn in random texture order, and grouped by texture.
 void BM_Engine_2000_50tex_mixed(benchmark::State& s) { engineFrames(s, 2000, 32.f, 50, false); }
 void BM_Engine_2000_50tex_grouped(benchmark::State& s) { engineFrames(s, 2000, 32.f, 50, true); }
+// The same 50 pictures packed into a page group (TexturePageGroup), in random order.
+void BM_Engine_2000_50tex_mixed_paged(benchmark::State& s) {
+  engineFrames(s, 2000, 32.f, 50, false, true);
+}
 
 #define SPRITE_CASE(fn) \
   BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->MinTime(1.0)
@@ -290,6 +312,7 @@ SPRITE_CASE(BM_Engine_10000_8px);
 SPRITE_CASE(BM_Raw_10000_8px);
 SPRITE_CASE(BM_Engine_2000_50tex_mixed);
 SPRITE_CASE(BM_Engine_2000_50tex_grouped);
+SPRITE_CASE(BM_Engine_2000_50tex_mixed_paged);
 
 // Keeps the medians so the ratios can be printed after the table.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -329,8 +352,8 @@ int main(int argc, char** argv) {
     std::printf("%-28s engine %.2f ms / raw %.2f ms = %.3f (goal <= %.2f)\n", engineName + 10,
                 e->second, r->second, e->second / r->second, goal);
   };
-  ratio("BM_Engine_10000_64px", "BM_Raw_10000_64px", 1.15);
-  ratio("BM_Engine_10000_8px", "BM_Raw_10000_8px", 1.25);
+  ratio("BM_Engine_10000_64px", "BM_Raw_10000_64px", 1.05);
+  ratio("BM_Engine_10000_8px", "BM_Raw_10000_8px", 1.10);
   TextureCache::destroyInstance();
   Director::destroyInstance();
   benchmark::Shutdown();
