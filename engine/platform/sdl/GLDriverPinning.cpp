@@ -24,9 +24,10 @@ void pinLoadedGLDrivers() {
     const auto slash = line.find('/');
     if (slash == std::string::npos) continue;
     const std::string path = line.substr(slash);
-    if (path.find("/dri/") != std::string::npos && path.size() > 3 &&
-        path.compare(path.size() - 3, 3, ".so") == 0)
-      drivers.insert(path);
+    // The dri drivers and the vendor libraries the GL dispatch loads for them (glvnd's
+    // libEGL.so opens libEGL_mesa.so, and closes it again when SDL unloads GL at exit).
+    for (const char* part : {"/dri/", "libEGL_mesa", "libGLX_mesa", "libgallium", "libglapi"})
+      if (path.find(part) != std::string::npos) drivers.insert(path);
   }
   // RTLD_NOLOAD: only libraries already in memory; RTLD_NODELETE: never unloaded. The handle's
   // own reference is dropped again, the pin stays.
