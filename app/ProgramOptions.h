@@ -2,12 +2,14 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessaroam {
 
 // What the command line asks of the program.
 struct ProgramOptions {
   bool help = false;
+  bool version = false;
   bool headless = false;
   // Show the engine's showcase scene instead of the game.
   bool showcase = false;
@@ -32,7 +34,21 @@ struct ProgramOptions {
 std::optional<ProgramOptions> parseProgramOptions(int argc, const char* const argv[],
                                                   std::string& error);
 
+// One documented option: what --help and the manual page both list, in this order.
+struct ProgramOptionDoc {
+  const char* name;      // "--size"
+  const char* argument;  // "WxH"; "" for a switch
+  const char* help;      // running text; the formatters wrap it
+};
+const std::vector<ProgramOptionDoc>& programOptionTable();
+
 // The text printed by --help.
 std::string programUsage();
+
+// The text printed by --version: "tessaroam 0.1.0".
+std::string programVersion();
+
+// The manual page tessaroam(6) in roff, written from the same table as --help.
+std::string programManPage();
 
 }  // namespace tessaroam

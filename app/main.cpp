@@ -12,22 +12,28 @@
 #include "app/InputScript.h"
 #include "app/NativeStart.h"
 #include "app/ProgramOptions.h"
+#include "app/ResourceLocation.h"
 #include "app/SaveProblemNotice.h"
 #include "app/ScriptConversation.h"
 #include "app/ShowcaseScene.h"
+#include "app/WindowMemory.h"
 #include "engine/base/Logger.h"
 #include "engine/base/ProgramName.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/platform/sdl/SdlGLView.h"
 #include "engine/platform/sdl/SdlPlatformServices.h"
 #include "engine/platform/sdl/SdlRunner.h"
+#include "engine/render/Image.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/PuzzleLauncher.h"
 
 namespace {
+
+constexpr const char* WINDOW_ICON_PATH = "icons/hicolor/64x64/apps/tessaroam.png";
 
 // The engine's showcase instead of the game: one scene, nothing of the game started.
 class ShowcaseApplication : public engine::Application {
@@ -44,12 +50,15 @@ class ShowcaseApplication : public engine::Application {
   }
 };
 
-// The generated resources sit next to the program unless --resources says otherwise.
-std::string resourceDir(const std::string& given, const char* argv0) {
-  if (!given.empty()) return given;
-  std::string exe = argv0 ? argv0 : "";
-  auto slash = exe.find_last_of('/');
-  return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/resources";
+// The program's icon, drawn with the content, on the window's title bar and task switcher.
+void loadWindowIcon(engine::sdl::SdlGLView::Options& window) {
+  engine::Image icon;
+  const std::string path = engine::FileSystem::getInstance()->fullPathForFilename(WINDOW_ICON_PATH);
+  if (path.empty() || !icon.initWithImageFile(path)) return;
+  window.iconRgba = icon.getData();
+  engine::Image::unpremultiply(window.iconRgba.data(), window.iconRgba.size() / 4);
+  window.iconWidth = icon.getWidth();
+  window.iconHeight = icon.getHeight();
 }
 
 engine::Renderer* createGLRenderer(engine::GLView&) {
@@ -73,8 +82,18 @@ int main(int argc, char** argv) {
     std::fputs(tessaroam::programUsage().c_str(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::fputs(tessaroam::programVersion().c_str(), stdout);
+    return 0;
+  }
+  const std::string resources = tessaroam::ResourceLocation::find(
+      options->resourceDir, tessaroam::ResourceLocation::programPath(argv[0]), error);
+  if (resources.empty()) {
+    engine::Logger::critical("", error);
+    return 2;
+  }
   auto* files = engine::FileSystem::getInstance();
-  files->addSearchPath(resourceDir(options->resourceDir, argv[0]));
+  files->addSearchPath(resources);
   if (!options->dataDir.empty()) files->setWritablePath(options->dataDir);
 
   engine::sdl::RunOptions run;
@@ -164,8 +183,25 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The window opens where the player left it, unless --size asks for a shape.
+  if (options->width <= 0) {
+    if (auto remembered = WindowMemory::load()) {
+      run.window.width = remembered->width;
+      run.window.height = remembered->height;
+      run.window.x = remembered->x;
+      run.window.y = remembered->y;
+      run.window.hasPosition = true;
+      run.window.fitToScreen = true;
+    }
+  }
+  loadWindowIcon(run.window);
+
   AppDelegate* app = nativeStart();
   run.beforeTeardown = [] {
+    // Closing the window is leaving the game: the same teardown, and the window remembered.
+    if (auto* view =
+            dynamic_cast<engine::sdl::SdlGLView*>(engine::Director::getInstance()->getOpenGLView()))
+      WindowMemory::save(view->getWindowedPlacement());
     // The game's singletons first (the audio device goes with them), then what answered them.
     releaseApplicationDelegate();
     DesktopServices::uninstall();

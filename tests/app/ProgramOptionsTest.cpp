@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/ProgramOptions.h"
@@ -84,6 +87,56 @@ TEST(ProgramOptions, AConversationOnStandardInputNeedsNoFrameCount) {
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->scriptPath, "-");
   EXPECT_EQ(o->frames, -1);
+}
+
+TEST(ProgramOptions, VersionNamesTheProgramAndItsVersion) {
+  std::string error;
+  auto o = parse({"--version"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->version);
+  EXPECT_TRUE(
+      std::regex_match(programVersion(), std::regex("tessaroam [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << programVersion();
+}
+
+// --help and the manual page are written from one table; every option in it is one the parser
+// takes, and both texts list them all.
+TEST(ProgramOptions, HelpAndTheManualPageListEveryOptionOfTheOneTable) {
+  const std::string usage = programUsage();
+  const std::string manual = programManPage();
+  std::set<std::string> documented;
+  for (const auto& option : programOptionTable()) {
+    documented.insert(option.name);
+    std::vector<const char*> args = {option.name};
+    if (*option.argument) args.push_back(option.argument);
+    // A value each option takes on its own.
+    const std::string arg = option.argument;
+    if (arg == "N") args.back() = "5";
+    if (arg == "WxH") args.back() = "360x640";
+    if (arg == "D") args = {"--puzzle", "p01", "--difficulty", "hard"};
+    if (arg == "SETTINGS") args.back() = "fill=1";
+    if (arg == "FILE") args.insert(args.end(), {"--frames", "5"});
+    std::string error;
+    EXPECT_TRUE(parse(args, error)) << option.name << ": " << error;
+
+    std::string head = std::string("  ") + option.name;
+    if (*option.argument) head += std::string(" ") + option.argument;
+    EXPECT_NE(usage.find(head), std::string::npos) << head;
+    std::string roffName;
+    for (char c : std::string(option.name))
+      roffName += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(manual.find("\\fB" + roffName + "\\fR"), std::string::npos) << roffName;
+  }
+  for (const char* name : {"--size", "--data-dir", "--resources", "--version", "--help"})
+    EXPECT_TRUE(documented.count(name)) << name;
+  // Every line of --help fits a terminal.
+  std::size_t start = 0;
+  while (start < usage.size()) {
+    const std::size_t end = usage.find('\n', start);
+    EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
+    start = end + 1;
+  }
+  EXPECT_EQ(manual.rfind(".TH TESSAROAM 6 ", 0), 0u);
 }
 
 }  // namespace

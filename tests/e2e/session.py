@@ -115,8 +115,13 @@ class Session:
         environment = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
         if env:
             environment.update(env)
-        command = [program, "--headless", "--script", "-", "--size", f"{size[0]}x{size[1]}",
-                   "--resources", resources]
+        # No size: the window the program chooses (the remembered one); no resources: the ones
+        # the program finds from its own location (an installed program).
+        command = [program, "--headless", "--script", "-"]
+        if size:
+            command += ["--size", f"{size[0]}x{size[1]}"]
+        if resources:
+            command += ["--resources", resources]
         if data_dir:
             command += ["--data-dir", data_dir]
         command += list(args)

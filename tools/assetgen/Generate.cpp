@@ -6,6 +6,7 @@
 #include "tools/assetgen/contact/ContactSheet.h"
 #include "tools/assetgen/data/DataFiles.h"
 #include "tools/assetgen/fonts/Fonts.h"
+#include "tools/assetgen/icon/AppIcon.h"
 #include "tools/assetgen/puzzles/PuzzleSource.h"
 #include "tools/assetgen/puzzles/Puzzles.h"
 #include "tools/assetgen/skeletons/Skeletons.h"
@@ -107,6 +108,8 @@ bool generateAll(const GenerateOptions& options) {
         copyFile(art / "shaders/example_GreyScale.fsh", root / "shaders/example_GreyScale.fsh");
     return report(copied, "cannot copy art/shaders/example_GreyScale.fsh");
   });
+
+  step("program icon", [&] { return generateAppIcons(root); });
 
   step("ui images", [&] { return generateUiImages(root); });
   step("skeletons", [&] { return generateSkeletons(root); });

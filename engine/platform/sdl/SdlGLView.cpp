@@ -46,9 +46,22 @@ bool SdlGLView::init(const Options& options, const GLContextAttrs& attrs) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 
+  // Desktop shells match the window to its launcher entry (and icon) by this class.
+  SDL_SetHint("SDL_VIDEO_X11_WMCLASS", programName().name.c_str());
+  SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", programName().name.c_str());
+
   int width = options.width;
   int height = options.height;
-  if (width <= 0 || height <= 0) {
+  int x = options.hasPosition ? options.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  int y = options.hasPosition ? options.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  if (width > 0 && height > 0 && options.fitToScreen) {
+    const ScreenRect fitted =
+        fitWindowToScreens({x, y, width, height}, options.hasPosition, usableScreens());
+    width = fitted.width;
+    height = fitted.height;
+    x = fitted.x;
+    y = fitted.y;
+  } else if (width <= 0 || height <= 0) {
     // A phone-shaped 9:16 window that fits the usable screen height.
     width = 720;
     height = 1280;
@@ -65,12 +78,16 @@ bool SdlGLView::init(const Options& options, const GLContextAttrs& attrs) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width, height, flags);
+  window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
   if (!window_) {
     gLastError = std::string("SDL window: ") + SDL_GetError();
     return false;
   }
+  SDL_SetWindowMinimumSize(window_, MIN_WINDOW_SIDE, MIN_WINDOW_SIDE);
+  if (options.iconRgba.size() == static_cast<std::size_t>(options.iconWidth) *
+                                     static_cast<std::size_t>(options.iconHeight) * 4)
+    setWindowIcon(options.iconRgba.data(), options.iconWidth, options.iconHeight);
+  rememberWindowedPlacement();
   context_ = createGLES2Context(window_, gLastError);
   if (!context_) return false;
   // The Director paces frames itself; do not block in swap on top of that.
@@ -97,6 +114,64 @@ SdlGLView::~SdlGLView() {
 void SdlGLView::setViewName(const std::string& name) {
   GLView::setViewName(name);
   if (window_) SDL_SetWindowTitle(window_, name.c_str());
+}
+
+std::vector<ScreenRect> SdlGLView::usableScreens() {
+  std::vector<ScreenRect> screens;
+  const int count = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(i, &usable) == 0 && usable.w > 0 && usable.h > 0)
+      screens.push_back({usable.x, usable.y, usable.w, usable.h});
+  }
+  return screens;
+}
+
+bool SdlGLView::isFullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlGLView::setFullscreen(bool fullscreen) {
+  if (!window_ || fullscreen == isFullscreen()) return;
+  if (fullscreen) rememberWindowedPlacement();
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  if (!fullscreen && windowed_.width > 0 && windowed_.height > 0) {
+    // Back to the window it was; some drivers leave it at the screen's size otherwise.
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  // Not every video driver reports the new size as an event; the frame must follow either way.
+  Size drawable = getDrawableSize();
+  if (drawable.width > 0 && drawable.height > 0) setFrameSize(drawable.width, drawable.height);
+}
+
+void SdlGLView::rememberWindowedPlacement() {
+  if (!window_) return;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+}
+
+ScreenRect SdlGLView::getWindowedPlacement() const {
+  if (!window_) return windowed_;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))
+    return windowed_;
+  ScreenRect now;
+  SDL_GetWindowPosition(window_, &now.x, &now.y);
+  SDL_GetWindowSize(window_, &now.width, &now.height);
+  return now;
+}
+
+bool SdlGLView::setWindowIcon(const std::uint8_t* rgba, int width, int height) {
+  if (!window_ || !rgba || width <= 0 || height <= 0) return false;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(rgba), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return false;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+  return true;
 }
 
 Size SdlGLView::getDrawableSize() const {
@@ -191,10 +266,15 @@ void SdlGLView::handleWindowEvent(const SDL_Event& event) {
       }
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      // The design resolution policy is applied again to the new frame (GLView::setFrameSize).
       Size drawable = getDrawableSize();
       if (drawable.width > 0 && drawable.height > 0) setFrameSize(drawable.width, drawable.height);
+      rememberWindowedPlacement();
       break;
     }
+    case SDL_WINDOWEVENT_MOVED:
+      rememberWindowedPlacement();
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // Presses that will never see their release (focus taken away) must not stay down.
       mouseDown_ = false;
@@ -272,7 +352,24 @@ void SdlGLView::handleFinger(const SDL_Event& event) {
   }
 }
 
+bool SdlGLView::handleFullscreenKey(const SDL_Event& event) {
+  const SDL_Keycode key = event.key.keysym.sym;
+  const bool down = event.type == SDL_KEYDOWN;
+  const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+  if (key == SDLK_F11 || (enter && down && (event.key.keysym.mod & KMOD_ALT))) {
+    if (down && !event.key.repeat) toggleFullscreen();
+    if (enter) fullscreenChordDown_ = true;
+    return true;
+  }
+  if (enter && !down && fullscreenChordDown_) {
+    fullscreenChordDown_ = false;
+    return true;
+  }
+  return false;
+}
+
 void SdlGLView::handleKeyEvent(const SDL_Event& event) {
+  if (handleFullscreenKey(event)) return;
   if (event.key.repeat) return;
   using KeyCode = EventKeyboard::KeyCode;
   KeyCode code = KeyCode::KEY_OTHER;
