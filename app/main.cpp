@@ -195,6 +195,9 @@ int main(int argc, char** argv) {
     }
   }
   loadWindowIcon(run.window);
+  // The scenes lay themselves out once, for the launch's design area; a resized window shows
+  // that area whole.
+  run.window.keepDesignAreaOnResize = true;
 
   AppDelegate* app = nativeStart();
   run.beforeTeardown = [] {

@@ -41,8 +41,12 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
   if (width <= 0.f || height <= 0.f || policy == ResolutionPolicy::UNKNOWN) return;
   originalDesignSize_ = Size{width, height};
   policy_ = policy;
+  keptDesignSize_ = Size{};
   updateDesignResolution();
+  keptDesignSize_ = designSize_;
 }
+
+void GLView::setKeepsDesignAreaOnResize(bool keep) { keepDesignArea_ = keep; }
 
 void GLView::updateDesignResolution() {
   if (frameSize_.isEmpty()) return;
@@ -56,22 +60,28 @@ void GLView::updateDesignResolution() {
   designSize_ = originalDesignSize_;
   scaleX_ = frameSize_.width / designSize_.width;
   scaleY_ = frameSize_.height / designSize_.height;
-  switch (policy_) {
-    case ResolutionPolicy::EXACT_FIT:
-      break;
-    case ResolutionPolicy::SHOW_ALL:
-      scaleX_ = scaleY_ = std::min(scaleX_, scaleY_);
-      break;
-    case ResolutionPolicy::FIXED_WIDTH:
-      scaleY_ = scaleX_;
-      designSize_.height = ceilPoints(frameSize_.height / scaleX_);
-      break;
-    case ResolutionPolicy::FIXED_HEIGHT:
-      scaleX_ = scaleY_;
-      designSize_.width = ceilPoints(frameSize_.width / scaleY_);
-      break;
-    case ResolutionPolicy::UNKNOWN:
-      break;
+  if (keepDesignArea_ && !keptDesignSize_.isEmpty()) {
+    designSize_ = keptDesignSize_;
+    scaleX_ = scaleY_ =
+        std::min(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
+  } else {
+    switch (policy_) {
+      case ResolutionPolicy::EXACT_FIT:
+        break;
+      case ResolutionPolicy::SHOW_ALL:
+        scaleX_ = scaleY_ = std::min(scaleX_, scaleY_);
+        break;
+      case ResolutionPolicy::FIXED_WIDTH:
+        scaleY_ = scaleX_;
+        designSize_.height = ceilPoints(frameSize_.height / scaleX_);
+        break;
+      case ResolutionPolicy::FIXED_HEIGHT:
+        scaleX_ = scaleY_;
+        designSize_.width = ceilPoints(frameSize_.width / scaleY_);
+        break;
+      case ResolutionPolicy::UNKNOWN:
+        break;
+    }
   }
   // Whole pixels, as the GL viewport takes them: 1920 points × 750 / 720 must land on 2000, not
   // 1999.9998, and touches are converted against the same rectangle that is drawn into.

@@ -57,6 +57,12 @@ class GLView : public Ref {
 
   // ---- design resolution ----------------------------------------------------------------
   virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+  // Desktop windows change size under scenes laid out for the design area of the launch. When
+  // kept, a new frame size no longer applies the policy to the new shape (which would cut off
+  // or stretch what the scenes placed): the design area as it was when the design resolution
+  // was set is shown whole, undistorted and centred, with bars where the shapes differ.
+  void setKeepsDesignAreaOnResize(bool keep);
+  bool keepsDesignAreaOnResize() const { return keepDesignArea_; }
   // After FIXED_WIDTH / FIXED_HEIGHT, the adjusted design size.
   const Size& getDesignResolutionSize() const { return designSize_; }
   ResolutionPolicy getResolutionPolicy() const { return policy_; }
@@ -122,6 +128,9 @@ class GLView : public Ref {
   float scaleY_ = 1.f;
   Rect viewPortRect_;
   float dpi_ = 160.f;
+  bool keepDesignArea_ = false;
+  // The adjusted design size when the design resolution was last set, kept across resizes.
+  Size keptDesignSize_;
   bool endRequested_ = false;
   std::unordered_map<std::intptr_t, RefPtr<Touch>> activeTouches_;
   RefPtr<EventDispatcher> dispatcher_;

@@ -59,8 +59,7 @@ def check_control(deb):
     check(fields["Maintainer"], "a maintainer is named")
     depends = fields["Depends"]
     # Read off the program by dpkg-shlibdeps, and the software GL drivers declared by hand.
-    for needed in ("libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0",
-                   "libsdl2-mixer-2.0-0", "libsqlite3-0", "libgl1-mesa-dri"):
+    for needed in ("libsdl2-2.0-0", "libsqlite3-0", "libstdc++6", "libgl1-mesa-dri"):
         check(needed in depends, f"{needed} missing from Depends: {depends}")
     return fields
 

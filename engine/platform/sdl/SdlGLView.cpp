@@ -100,6 +100,7 @@ bool SdlGLView::init(const Options& options, const GLContextAttrs& attrs) {
     setDpi(ddpi);
   }
   setViewName(options.title);
+  setKeepsDesignAreaOnResize(options.keepDesignAreaOnResize);
   Size drawable = getDrawableSize();
   setFrameSize(drawable.width, drawable.height);
   return true;

@@ -44,6 +44,8 @@ class SdlGLView : public GLView {
     // A size and place remembered from an earlier run: made to fit today's screens
     // (fitWindowToScreens). An explicit size is kept as asked.
     bool fitToScreen = false;
+    // A resize shows the launch's design area whole (GLView::setKeepsDesignAreaOnResize).
+    bool keepDesignAreaOnResize = false;
     // The window's icon: straight-alpha RGBA rows; none when empty.
     std::vector<std::uint8_t> iconRgba;
     int iconWidth = 0;

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -45,6 +47,7 @@ class SdlWindowHabits : public testing::Test {
   void TearDown() override {
     if (view_) {
       view_->setFullscreen(false);
+      view_->setKeepsDesignAreaOnResize(false);
       view_->setEventDispatcher(nullptr);
     }
   }
@@ -66,7 +69,7 @@ class SdlWindowHabits : public testing::Test {
   std::vector<EventKeyboard::KeyCode> keys_;
 };
 
-TEST_F(SdlWindowHabits, AResizedWindowKeepsTheDesignPolicyOnItsNewFrame) {
+TEST_F(SdlWindowHabits, AResizedWindowAppliesTheDesignPolicyToItsNewFrame) {
   EXPECT_EQ(view_->getFrameSize(), Size(400, 700));
   // A squatter window: the design width still fills it, the design height follows the shape.
   SDL_SetWindowSize(view_->getWindow(), 600, 800);
@@ -77,6 +80,30 @@ TEST_F(SdlWindowHabits, AResizedWindowKeepsTheDesignPolicyOnItsNewFrame) {
   EXPECT_EQ(view_->convertWindowToDesign({600, 0}).x, 720.f);
   // The window as it was left, to be remembered.
   EXPECT_EQ(view_->getWindowedPlacement(), (ScreenRect{100, 30, 600, 800}));
+}
+
+TEST_F(SdlWindowHabits, AGameKeepsItsLaidOutAreaWholeInAResizedWindow) {
+  // Laid out at launch for 720 × 1260 points (the 400 × 700 window at a fixed width).
+  view_->setKeepsDesignAreaOnResize(true);
+  view_->setDesignResolutionSize(720, 1280, ResolutionPolicy::FIXED_WIDTH);
+  ASSERT_EQ(view_->getDesignResolutionSize(), Size(720, 1260));
+  for (auto [w, h] : {std::pair{700, 700}, std::pair{300, 900}, std::pair{800, 1400}}) {
+    SDL_SetWindowSize(view_->getWindow(), w, h);
+    view_->pollEvents();
+    // The same points, all of them visible, one uniform scale, centred.
+    EXPECT_EQ(view_->getDesignResolutionSize(), Size(720, 1260)) << w << "x" << h;
+    const float scale = std::min(w / 720.f, h / 1260.f);
+    EXPECT_FLOAT_EQ(view_->getScaleX(), scale);
+    EXPECT_FLOAT_EQ(view_->getScaleY(), scale);
+    const Rect& port = view_->getViewPortRect();
+    EXPECT_NEAR(port.origin.x * 2 + port.size.width, w, 1.f);
+    EXPECT_NEAR(port.origin.y * 2 + port.size.height, h, 1.f);
+    // The window's centre is the design area's centre (to a pixel): taps land where the
+    // scene drew.
+    const Vec2 centre = view_->convertWindowToDesign({w / 2.f, h / 2.f});
+    EXPECT_NEAR(centre.x, 360.f, 1.f / scale);
+    EXPECT_NEAR(centre.y, 630.f, 1.f / scale);
+  }
 }
 
 TEST_F(SdlWindowHabits, F11AndAltEnterSwitchFullScreenAndBackToTheSameWindow) {
