@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include <algorithm>
+
 #include "app/GameConstants.h"
 #include "app/SceneManager.h"
 #include "data/ContentManager.h"
@@ -14,6 +16,7 @@
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/platform/GLView.h"
+#include "engine/storage/FileSystem.h"
 #include "game/BoardKeeper.h"
 #include "popup/CommonPopups.h"
 #include "popup/PopupManager.h"
@@ -106,6 +109,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
   else
     view->setDesignResolutionSize(DESIGN_SIZE_PHONE.width, DESIGN_SIZE_PHONE.height,
                                   engine::ResolutionPolicy::FIXED_WIDTH);
+  // Chosen once: the pictures a screen has loaded would not follow a later change anyway.
+  engine::FileSystem::getInstance()->setResolutionOrder(engine::FileSystem::resolutionOrderFor(
+      std::max(view->getScaleX(), view->getScaleY()), {{DIR_RESOLUTION_2X, 2.f}}));
 
   QXDirector::init();
   // The consent notice's answers are stored by this manager, whenever they come.

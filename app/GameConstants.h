@@ -26,6 +26,8 @@ inline const std::string DIR_IMAGES_UPDATE = "images/update/";
 inline const std::string DIR_CONTENT_DATA = "content/data/";
 inline const std::string DIR_CONTENT_WORLD_MAP = "content/world_map/";
 inline const std::string DIR_CONTENT_PUZZLE = "content/puzzle/";
+// The interface pictures and puzzle pictures again at twice the pixel density, same names.
+inline const std::string DIR_RESOLUTION_2X = "2x";
 
 // --- Animations ----------------------------------------------------------------------------------
 inline const std::string ANIM_LOGO = "images/splash/vextrel_logo.json";

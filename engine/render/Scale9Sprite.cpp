@@ -118,8 +118,8 @@ void Scale9Sprite::updateQuad() {
   quads_.clear();
   const Size& size = getContentSize();
   if (!texture_ || rect_.size.isEmpty() || size.isEmpty()) return;
-  const float tw = static_cast<float>(texture_->getPixelsWide());
-  const float th = static_cast<float>(texture_->getPixelsHigh());
+  const float tw = texture_->getContentSize().width;
+  const float th = texture_->getContentSize().height;
 
   if (renderingType_ == RenderingType::SIMPLE || rotated_) {
     // Stretch the whole region (rotated regions are not sliced).

@@ -152,8 +152,8 @@ void Sprite::setGLProgramState(GLProgramState* state) {
 }
 
 void Sprite::regionTexCoords(const Rect& region, float uv[4][2]) const {
-  const float tw = texture_ ? static_cast<float>(texture_->getPixelsWide()) : 1.f;
-  const float th = texture_ ? static_cast<float>(texture_->getPixelsHigh()) : 1.f;
+  const float tw = texture_ ? texture_->getContentSize().width : 1.f;
+  const float th = texture_ ? texture_->getContentSize().height : 1.f;
   enum { BL, BR, TL, TR };
   // The region as stored: turned 90° clockwise when rotated.
   const float storedW = rotated_ ? region.size.height : region.size.width;

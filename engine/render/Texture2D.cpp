@@ -5,6 +5,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/render/Image.h"
+#include "engine/storage/FileSystem.h"
 
 namespace engine {
 
@@ -41,6 +42,7 @@ bool Texture2D::initWithSize(int width, int height) {
   destroyHandle();
   setSize(width, height);
   path_.clear();
+  contentScale_ = 1.f;
   kept_.clear();
   opaque_ = false;
   upload(nullptr);
@@ -72,6 +74,8 @@ bool Texture2D::init(const Image& image, const std::string& sourcePath) {
   destroyHandle();
   setSize(image.getWidth(), image.getHeight());
   path_ = sourcePath;
+  contentScale_ =
+      sourcePath.empty() ? 1.f : FileSystem::getInstance()->getResolutionScale(sourcePath);
   if (path_.empty())
     kept_ = image.getData();
   else
@@ -86,6 +90,7 @@ bool Texture2D::init(const std::uint8_t* rgba, int width, int height) {
   destroyHandle();
   setSize(width, height);
   path_.clear();
+  contentScale_ = 1.f;
   kept_.assign(rgba, rgba + getByteSize());
   opaque_ = allOpaque(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   upload(rgba);

@@ -20,7 +20,10 @@ class Image;
 // (ONE, ONE_MINUS_SRC_ALPHA) and premultiplied vertex colours. There is no per-texture switch:
 // one convention means no dark fringes from mixing the two and no per-node bookkeeping.
 //
-// One texel is one design point: the content size is the pixel size.
+// One texel is one design point, except for a texture made from a file of a resolution folder
+// (FileSystem::getResolutionScale): a picture drawn twice as dense keeps the size of the plain
+// picture, so its content size is its pixel size divided by that scale, and texture rectangles
+// (sprites, frames) are given in those points.
 //
 // Without a current GraphicsDevice (the null renderer) a texture keeps its size and the means
 // to rebuild itself, and owns no handle. Textures survive a lost context: one made from a file
@@ -45,7 +48,13 @@ class Texture2D : public Ref, public DeviceResource {
 
   int getPixelsWide() const { return width_; }
   int getPixelsHigh() const { return height_; }
-  Size getContentSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+  Size getContentSize() const {
+    return {static_cast<float>(width_) / contentScale_,
+            static_cast<float>(height_) / contentScale_};
+  }
+  // Texels per design point (1 unless the file came from a resolution folder).
+  float getContentScale() const { return contentScale_; }
+  void setContentScale(float scale) { contentScale_ = scale > 0.f ? scale : 1.f; }
   bool hasPremultipliedAlpha() const { return true; }
   // Every texel has alpha 255 (known from the pixels it was made from; false for storage
   // drawn into). Opaque geometry draws without blending.
@@ -76,6 +85,7 @@ class Texture2D : public Ref, public DeviceResource {
 
   int width_ = 0;
   int height_ = 0;
+  float contentScale_ = 1.f;
   std::uint32_t handle_ = 0;
   TextureFilter filter_ = TextureFilter::LINEAR;
   bool opaque_ = false;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -111,6 +112,52 @@ std::vector<std::string> FileSystem::getSearchPaths() const {
   return searchPaths_;
 }
 
+void FileSystem::setResolutionOrder(const std::vector<ResolutionFolder>& folders) {
+  std::vector<ResolutionFolder> kept;
+  for (const auto& f : folders) {
+    std::string folder;
+    // The folder is spliced into every lookup: it obeys the same rules as a resource name.
+    if (f.scale > 0.f && normaliseRelative(f.folder, folder)) kept.push_back({folder, f.scale});
+  }
+  std::unique_lock lock(mutex_);
+  resolutionOrder_ = std::move(kept);
+}
+
+std::vector<FileSystem::ResolutionFolder> FileSystem::getResolutionOrder() const {
+  std::shared_lock lock(mutex_);
+  return resolutionOrder_;
+}
+
+std::vector<FileSystem::ResolutionFolder> FileSystem::resolutionOrderFor(
+    float contentScale, const std::vector<ResolutionFolder>& available) {
+  if (!(contentScale > 0.f)) return {};
+  const ResolutionFolder* best = nullptr;
+  double bestDistance = std::fabs(std::log(double(contentScale)));
+  for (const auto& f : available) {
+    if (!(f.scale > 0.f)) continue;
+    const double distance = std::fabs(std::log(double(contentScale) / f.scale));
+    const float bestScale = best ? best->scale : 1.f;
+    if (distance < bestDistance - 1e-9 ||
+        (std::fabs(distance - bestDistance) <= 1e-9 && f.scale > bestScale)) {
+      best = &f;
+      bestDistance = distance;
+    }
+  }
+  if (!best || best->scale == 1.f) return {};
+  return {*best};
+}
+
+float FileSystem::getResolutionScale(const std::string& fullPath) const {
+  std::shared_lock lock(mutex_);
+  for (const auto& dir : searchPaths_)
+    for (const auto& f : resolutionOrder_) {
+      const std::string prefix = withTrailingSlash(joinPath(dir, f.folder));
+      if (fullPath.size() > prefix.size() && fullPath.compare(0, prefix.size(), prefix) == 0)
+        return f.scale;
+    }
+  return 1.f;
+}
+
 bool FileSystem::normaliseRelative(const std::string& name, std::string& out) {
   out.clear();
   if (name.empty() || name.find('\0') != std::string::npos) return false;
@@ -141,6 +188,10 @@ std::string FileSystem::fullPathForFilename(const std::string& filename) const {
   }
   std::shared_lock lock(mutex_);
   for (const auto& dir : searchPaths_) {
+    for (const auto& f : resolutionOrder_) {
+      std::string candidate = joinPath(joinPath(dir, f.folder), relative);
+      if (statPath(candidate, st)) return candidate;
+    }
     std::string candidate = joinPath(dir, relative);
     if (statPath(candidate, st)) return candidate;
   }

@@ -15,10 +15,23 @@ namespace engine {
 // resource names, so a relative name with a ".." component is refused (reported as not found)
 // rather than allowed to reach outside the search paths.
 //
+// Pictures may also exist at a higher pixel density, in a resolution folder inside a search path
+// ("2x/images/main/x.png" beside "images/main/x.png"). With a resolution order set, every
+// relative name is looked up in those folders first, within each search path, and the plain name
+// is the fallback; a texture made from a file asks getResolutionScale for the density of the
+// file it was given, so that it keeps the size of the plain picture in design points.
+//
 // Reads may come from worker threads (the texture loader); search paths and the writable
 // directory are changed on the main thread, normally once at start.
 class FileSystem {
  public:
+  // A folder of pictures drawn `scale` times as dense as the plain ones, with the same names.
+  struct ResolutionFolder {
+    std::string folder;
+    float scale = 1.f;
+    bool operator==(const ResolutionFolder&) const = default;
+  };
+
   // The process-wide instance the engine and the game use.
   static FileSystem* getInstance();
 
@@ -28,6 +41,20 @@ class FileSystem {
   // Appends (or, with front, prepends) one search path. Empty paths are ignored.
   void addSearchPath(const std::string& path, bool front = false);
   std::vector<std::string> getSearchPaths() const;
+
+  // Folders tried, in order, before the plain name. Empty folders and scales that are not
+  // positive are dropped.
+  void setResolutionOrder(const std::vector<ResolutionFolder>& folders);
+  std::vector<ResolutionFolder> getResolutionOrder() const;
+  // The order that suits a window drawing `contentScale` pixels per design point: the one set of
+  // `available` (or the plain pictures, scale 1) nearest to it as a ratio, so that pictures are
+  // never stretched or shrunk by more than the square root of the step between two sets. An
+  // exact tie goes to the denser set. Empty when the plain pictures fit best.
+  static std::vector<ResolutionFolder> resolutionOrderFor(
+      float contentScale, const std::vector<ResolutionFolder>& available);
+  // The density of a resolved path: the scale of the resolution folder of a search path that
+  // holds it, 1 for any other path.
+  float getResolutionScale(const std::string& fullPath) const;
 
   // The full path of a resource: an absolute path as given when it exists, otherwise the first
   // search path that holds the name joined with it. Empty when nothing holds it or the name is
@@ -69,6 +96,7 @@ class FileSystem {
 
   mutable std::shared_mutex mutex_;
   std::vector<std::string> searchPaths_;
+  std::vector<ResolutionFolder> resolutionOrder_;
   std::string writablePath_;
 };
 

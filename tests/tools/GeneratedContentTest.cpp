@@ -197,6 +197,78 @@ TEST_F(GeneratedContentTest, EveryTileAndThumbnailExistsWithItsSize) {
   }
 }
 
+// Width and height from a PNG's header; (0, 0) when the file is not a PNG.
+std::pair<int, int> pngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char b[24] = {};
+  if (!in.read(reinterpret_cast<char*>(b), sizeof b) || b[1] != 'P' || b[2] != 'N') return {0, 0};
+  auto be = [&](int at) {
+    return int(b[at]) << 24 | int(b[at + 1]) << 16 | b[at + 2] << 8 | b[at + 3];
+  };
+  return {be(16), be(20)};
+}
+
+// Pictures that exist once: the map and its sea (drawn at scale 2 by the game) and the
+// skeletons' atlas pages (their regions are measured in the page's pixels).
+bool singleDensity(const std::filesystem::path& relative) {
+  if (relative.string().rfind("content/world_map/", 0) == 0) return true;
+  auto atlas = resourceRoot() / relative;
+  atlas.replace_extension(".atlas");
+  return std::filesystem::exists(atlas);
+}
+
+TEST(GeneratedDensities, EveryPictureExistsAtBothScalesWithMatchingSizes) {
+  const auto root = resourceRoot(), dense = root / "2x";
+  size_t pairs = 0;
+  for (const char* top : {"images", "content"}) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root / top)) {
+      if (!e.is_regular_file() || e.path().extension() != ".png") continue;
+      const auto relative = std::filesystem::relative(e.path(), root);
+      SCOPED_TRACE(relative.string());
+      const auto plain = pngSize(e.path());
+      ASSERT_GT(plain.first, 0);
+      if (singleDensity(relative)) {
+        EXPECT_FALSE(std::filesystem::exists(dense / relative)) << "drawn at scale 2 already";
+        continue;
+      }
+      const auto twin = pngSize(dense / relative);
+      EXPECT_EQ(twin.first, 2 * plain.first);
+      EXPECT_EQ(twin.second, 2 * plain.second);
+      ++pairs;
+    }
+  }
+  // And nothing in the dense tree lacks its plain picture (the game would show it at 1× size
+  // on dense screens only).
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dense)) {
+    if (!e.is_regular_file()) continue;
+    EXPECT_TRUE(std::filesystem::exists(root / std::filesystem::relative(e.path(), dense)))
+        << e.path();
+  }
+  EXPECT_GT(pairs, 1700u);
+}
+
+// The two sets are one picture: a dense tile averaged over each 2 × 2 block is its plain tile.
+TEST_F(GeneratedContentTest, DenseTilesShowThePlainTilesPicture) {
+  for (const auto& r : records_) {
+    for (int n : {1, r.rows * r.columns}) {
+      SCOPED_TRACE(tilePath(r.id, n));
+      auto plain = assetgen::draw::decodePng(resourceRoot() / tilePath(r.id, n));
+      auto dense = assetgen::draw::decodePng(resourceRoot() / "2x" / tilePath(r.id, n));
+      ASSERT_TRUE(plain && dense);
+      ASSERT_EQ(dense->width, 2 * plain->width);
+      int worst = 0;
+      for (int y = 0; y < plain->height; ++y)
+        for (int x = 0; x < plain->width; ++x)
+          for (int c = 0; c < 3; ++c) {
+            const int sum = dense->at(2 * x, 2 * y)[c] + dense->at(2 * x + 1, 2 * y)[c] +
+                            dense->at(2 * x, 2 * y + 1)[c] + dense->at(2 * x + 1, 2 * y + 1)[c];
+            worst = std::max(worst, std::abs((sum + 2) / 4 - plain->at(x, y)[c]));
+          }
+      EXPECT_LE(worst, 1);
+    }
+  }
+}
+
 // Straight comparison of the files, independent of the generator's own comparison.
 int largestDifference(const assetgen::draw::Pixels& a, const assetgen::draw::Pixels& b) {
   if (a.rgba.size() != b.rgba.size()) return 256;

@@ -3,8 +3,11 @@
 #include <ostream>
 
 #include "engine/render/LayerColor.h"
+#include "engine/render/Scale9Sprite.h"
 #include "engine/render/Sprite.h"
+#include "engine/storage/FileSystem.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace engine::test {
 namespace {
@@ -129,6 +132,72 @@ TEST_F(GLFixture, FlipsMirrorTheTexture) {
   EXPECT_TRUE(near(at(frame, 100.f, 100.f), {0, 255, 0, 255}, 2));
   EXPECT_TRUE(near(at(frame, 200.f, 100.f), {0, 255, 0, 255}, 2));
   EXPECT_TRUE(near(at(frame, 240.f, 100.f), {255, 0, 0, 255}, 2));
+}
+
+// A picture (4 × 2, red) and the same name in a 2× resolution folder (8 × 4: its first two pixel
+// columns green, the rest blue). The sprite must keep the plain picture's size in points and
+// show the dense texels: one point of green, then blue.
+class DensePicture : public GLFixture {
+ protected:
+  void SetUp() override {
+    GLFixture::SetUp();
+    root_ = tessaroam::test::TestEnvironment::makeTempDir("dense");
+    ASSERT_TRUE(writePng((root_ / "pic.png").string(), 4, 2, Color4B::RED));
+    std::vector<std::uint8_t> pixels(8 * 4 * 4);
+    for (int i = 0; i < 8 * 4; ++i) {
+      std::uint8_t* p = &pixels[i * 4];
+      p[0] = 0, p[1] = i % 8 < 2 ? 255 : 0, p[2] = i % 8 < 2 ? 0 : 255, p[3] = 255;
+    }
+    std::filesystem::create_directories(root_ / "2x");
+    Image dense;
+    ASSERT_TRUE(dense.initWithRawData(pixels.data(), 8, 4, false) &&
+                dense.saveToFile((root_ / "2x/pic.png").string()));
+    files_ = FileSystem::getInstance();
+    savedPaths_ = files_->getSearchPaths();
+    files_->setSearchPaths({root_.string()});
+    files_->setResolutionOrder({{"2x", 2.f}});
+  }
+  void TearDown() override {
+    files_->setResolutionOrder({});
+    files_->setSearchPaths(savedPaths_);
+    GLFixture::TearDown();
+  }
+  std::filesystem::path root_;
+  FileSystem* files_ = nullptr;
+  std::vector<std::string> savedPaths_;
+};
+
+TEST_F(DensePicture, KeepsThePlainPicturesSizeAndShowsTheDenseTexels) {
+  Sprite* sprite = Sprite::create("pic.png");
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_NE(sprite->getTexture(), nullptr);
+  EXPECT_EQ(sprite->getTexture()->getPixelsWide(), 8);
+  EXPECT_FLOAT_EQ(sprite->getTexture()->getContentScale(), 2.f);
+  EXPECT_EQ(sprite->getContentSize(), (Size{4.f, 2.f}));
+  sprite->getTexture()->setAliasTexParameters();
+  sprite->setAnchorPoint(Vec2::ZERO);
+  sprite->setPosition(40.f, 40.f);
+  sprite->setScale(10.f);
+  // A nine-slice of the same picture stretched to twice its width keeps the green column at
+  // the left corner (corners are a third of the region in points: 4/3 points, of which the
+  // first point is green).
+  auto* sliced = Scale9Sprite::create("pic.png");
+  ASSERT_NE(sliced, nullptr);
+  sliced->setRenderingType(Scale9Sprite::RenderingType::SLICE);
+  sliced->setAnchorPoint(Vec2::ZERO);
+  sliced->setContentSize({8.f, 2.f});
+  sliced->setPosition(40.f, 100.f);
+  sliced->setScale(10.f);
+  scene()->addChild(sprite);
+  scene()->addChild(sliced);
+  const Image frame = render();
+  EXPECT_TRUE(near(at(frame, 45.f, 50.f), {0, 255, 0, 255}, 2)) << str(at(frame, 45.f, 50.f));
+  EXPECT_TRUE(near(at(frame, 55.f, 50.f), {0, 0, 255, 255}, 2)) << str(at(frame, 55.f, 50.f));
+  // The sprite ends at 4 points: 40 pixels at scale 10.
+  EXPECT_TRUE(near(at(frame, 78.f, 50.f), {0, 0, 255, 255}, 2));
+  EXPECT_TRUE(near(at(frame, 82.f, 50.f), {0, 0, 0, 255}, 2)) << str(at(frame, 82.f, 50.f));
+  EXPECT_TRUE(near(at(frame, 45.f, 110.f), {0, 255, 0, 255}, 2)) << str(at(frame, 45.f, 110.f));
+  EXPECT_TRUE(near(at(frame, 115.f, 110.f), {0, 0, 255, 255}, 2));
 }
 
 TEST_F(GLFixture, ColorLayerCoversTheWindowWithItsColour) {

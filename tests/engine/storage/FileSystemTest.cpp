@@ -116,6 +116,67 @@ TEST_F(FileSystemSearch, BinaryContentIsReadByteForByte) {
   EXPECT_EQ(files.getStringFromFile("blob.bin"), bytes);
 }
 
+// Resolution folders: the dense copy of a name wins within its search path, the plain name is
+// the fallback, and an earlier search path's plain file still beats a later path's dense one
+// (a patch folder in front replaces pictures at every density).
+TEST_F(FileSystemSearch, ResolutionFoldersAreTriedFirstWithinEachSearchPath) {
+  writeFile(first / "2x/images/dense.png", "dense-first");
+  writeFile(first / "images/dense.png", "plain-first");
+  writeFile(second / "2x/images/both.png", "dense-second");
+  writeFile(second / "2x/sounds/only-second.mp3", "dense-sound");
+  files.setResolutionOrder({{"2x", 2.f}, {"", 3.f}, {"../up", 2.f}, {"0x", 0.f}});
+  ASSERT_EQ(files.getResolutionOrder(), (std::vector<FileSystem::ResolutionFolder>{{"2x", 2.f}}));
+
+  const std::string dense = files.fullPathForFilename("images/dense.png");
+  EXPECT_EQ(dense, (first / "2x/images/dense.png").string());
+  EXPECT_FLOAT_EQ(files.getResolutionScale(dense), 2.f);
+  EXPECT_EQ(files.getStringFromFile("images/both.png"), "from-first");
+  EXPECT_FLOAT_EQ(files.getResolutionScale(files.fullPathForFilename("images/both.png")), 1.f);
+  EXPECT_EQ(files.getStringFromFile("sounds/only-second.mp3"), "dense-sound");
+  // Names still may not climb out, through the folder or past it.
+  EXPECT_EQ(files.fullPathForFilename("../secret.txt"), "");
+  // A path that merely starts like the folder is not in it.
+  writeFile(first / "2xtra/x.png", "x");
+  EXPECT_FLOAT_EQ(files.getResolutionScale((first / "2xtra/x.png").string()), 1.f);
+
+  files.setResolutionOrder({});
+  EXPECT_EQ(files.getStringFromFile("images/dense.png"), "plain-first");
+  EXPECT_FLOAT_EQ(files.getResolutionScale(dense), 1.f);
+}
+
+struct ResolutionChoice {
+  float contentScale;
+  bool dense;  // the 2× folder is chosen
+};
+
+class FileSystemResolutionChoice : public testing::TestWithParam<ResolutionChoice> {};
+
+TEST_P(FileSystemResolutionChoice, PicksTheSetNearestTheWindowsScale) {
+  const auto order = FileSystem::resolutionOrderFor(GetParam().contentScale, {{"2x", 2.f}});
+  if (GetParam().dense)
+    EXPECT_EQ(order, (std::vector<FileSystem::ResolutionFolder>{{"2x", 2.f}}));
+  else
+    EXPECT_TRUE(order.empty());
+}
+
+// 720 × 1280 is 1, 900 × 1600 is 1.25, 1080 × 1920 is 1.5, 1536 × 2048 on 960 × 1280 is 1.6;
+// √2 is the tie between 1 and 2, which the denser set takes.
+INSTANTIATE_TEST_SUITE_P(
+    Scales, FileSystemResolutionChoice,
+    testing::Values(ResolutionChoice{1.f, false}, ResolutionChoice{0.5f, false},
+                    ResolutionChoice{1.25f, false}, ResolutionChoice{1.41f, false},
+                    ResolutionChoice{1.4143f, true}, ResolutionChoice{1.5f, true},
+                    ResolutionChoice{1.6f, true}, ResolutionChoice{2.f, true},
+                    ResolutionChoice{3.f, true}, ResolutionChoice{0.f, false},
+                    ResolutionChoice{-2.f, false}));
+
+TEST(FileSystemResolutionOrder, ChoosesAmongSeveralSetsAndIgnoresBrokenOnes) {
+  const std::vector<FileSystem::ResolutionFolder> sets{{"3x", 3.f}, {"bad", 0.f}, {"2x", 2.f}};
+  EXPECT_EQ(FileSystem::resolutionOrderFor(2.2f, sets).at(0).folder, "2x");
+  EXPECT_EQ(FileSystem::resolutionOrderFor(2.8f, sets).at(0).folder, "3x");
+  EXPECT_TRUE(FileSystem::resolutionOrderFor(1.1f, sets).empty());
+}
+
 class FileSystemWrite : public testing::Test {
  protected:
   void SetUp() override {

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -9,10 +10,25 @@
 
 namespace assetgen::draw {
 
-Canvas::Canvas(int width, int height) : width_(width), height_(height) {
-  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+Canvas::Canvas(int width, int height, double scale)
+    : width_(width),
+      height_(height),
+      scale_(scale > 0 ? scale : 1),
+      pixelWidth_(int(std::lround(width * scale_))),
+      pixelHeight_(int(std::lround(height * scale_))) {
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_);
+  cairo_surface_set_device_scale(surface_, scale_, scale_);
   cr_ = cairo_create(surface_);
 }
+
+namespace {
+
+// Exact 2×2 averages while the result stays at least twice the target, then one filtered step
+// to the target pixel size: cheap and free of the aliasing that a single large bilinear step
+// leaves.
+Pixels resample(Pixels current, int w, int h);
+
+}  // namespace
 
 Canvas::~Canvas() {
   if (cr_) cairo_destroy(cr_);
@@ -22,6 +38,9 @@ Canvas::~Canvas() {
 Canvas::Canvas(Canvas&& other) noexcept
     : width_(other.width_),
       height_(other.height_),
+      scale_(other.scale_),
+      pixelWidth_(other.pixelWidth_),
+      pixelHeight_(other.pixelHeight_),
       surface_(std::exchange(other.surface_, nullptr)),
       cr_(std::exchange(other.cr_, nullptr)) {}
 
@@ -31,6 +50,9 @@ Canvas& Canvas::operator=(Canvas&& other) noexcept {
     if (surface_) cairo_surface_destroy(surface_);
     width_ = other.width_;
     height_ = other.height_;
+    scale_ = other.scale_;
+    pixelWidth_ = other.pixelWidth_;
+    pixelHeight_ = other.pixelHeight_;
     surface_ = std::exchange(other.surface_, nullptr);
     cr_ = std::exchange(other.cr_, nullptr);
   }
@@ -65,7 +87,7 @@ void Canvas::drawCanvasInto(const Canvas& src, double x, double y, double w, dou
 }
 
 Canvas Canvas::crop(int x, int y, int w, int h) const {
-  Canvas out(w, h);
+  Canvas out(w, h, scale_);
   cairo_surface_flush(surface_);
   cairo_set_operator(out.cr_, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(out.cr_, surface_, -x, -y);
@@ -74,11 +96,23 @@ Canvas Canvas::crop(int x, int y, int w, int h) const {
   return out;
 }
 
-Canvas Canvas::resized(int w, int h) const {
-  // Halve repeatedly with an exact 2×2 average while the result stays at least twice the
-  // target, then finish with one filtered step: cheap and free of the aliasing that a single
-  // large bilinear step leaves.
-  Pixels current = pixels();
+Canvas Canvas::resized(int w, int h) const { return resized(w, h, scale_); }
+
+Canvas Canvas::resized(int w, int h, double scale) const {
+  return fromPixels(resample(pixels(), int(std::lround(w * scale)), int(std::lround(h * scale))),
+                    scale);
+}
+
+Canvas Canvas::atScale(double scale) const {
+  if (scale == scale_) return crop(0, 0, width_, height_);
+  return fromPixels(
+      resample(pixels(), int(std::lround(width_ * scale)), int(std::lround(height_ * scale))),
+      scale);
+}
+
+namespace {
+
+Pixels resample(Pixels current, int w, int h) {
   while (current.width >= 2 * w && current.height >= 2 * h) {
     Pixels half;
     half.width = current.width / 2;
@@ -101,31 +135,33 @@ Canvas Canvas::resized(int w, int h) const {
     }
     current = std::move(half);
   }
-  Canvas source = fromPixels(current);
+  if (current.width == w && current.height == h) return current;
+  Canvas source = Canvas::fromPixels(current);
   Canvas out(w, h);
-  cairo_set_operator(out.cr_, CAIRO_OPERATOR_SOURCE);
-  cairo_scale(out.cr_, double(w) / source.width(), double(h) / source.height());
-  cairo_set_source_surface(out.cr_, source.surface_, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(out.cr_), CAIRO_FILTER_GOOD);
-  cairo_pattern_set_extend(cairo_get_source(out.cr_), CAIRO_EXTEND_PAD);
-  cairo_paint(out.cr_);
-  cairo_identity_matrix(out.cr_);
-  cairo_set_operator(out.cr_, CAIRO_OPERATOR_OVER);
-  return out;
+  cairo_t* cr = out.cr();
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_scale(cr, double(w) / source.width(), double(h) / source.height());
+  cairo_set_source_surface(cr, source.surface(), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  return out.pixels();
 }
+
+}  // namespace
 
 Pixels Canvas::pixels() const {
   cairo_surface_flush(surface_);
   Pixels out;
-  out.width = width_;
-  out.height = height_;
-  out.rgba.resize(size_t(width_) * height_ * 4);
+  out.width = pixelWidth_;
+  out.height = pixelHeight_;
+  out.rgba.resize(size_t(pixelWidth_) * pixelHeight_ * 4);
   const unsigned char* data = cairo_image_surface_get_data(surface_);
   int stride = cairo_image_surface_get_stride(surface_);
-  for (int y = 0; y < height_; ++y) {
+  for (int y = 0; y < pixelHeight_; ++y) {
     const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-    uint8_t* o = out.rgba.data() + size_t(y) * width_ * 4;
-    for (int x = 0; x < width_; ++x) {
+    uint8_t* o = out.rgba.data() + size_t(y) * pixelWidth_ * 4;
+    for (int x = 0; x < pixelWidth_; ++x) {
       uint32_t v = row[x];
       uint32_t a = v >> 24;
       uint32_t r = (v >> 16) & 0xff, g = (v >> 8) & 0xff, b = v & 0xff;
@@ -145,14 +181,18 @@ Pixels Canvas::pixels() const {
   return out;
 }
 
-Canvas Canvas::fromPixels(const Pixels& pixels) {
-  Canvas out(pixels.width, pixels.height);
+Canvas Canvas::fromPixels(const Pixels& pixels, double scale) {
+  Canvas out(int(std::lround(pixels.width / scale)), int(std::lround(pixels.height / scale)),
+             scale);
   cairo_surface_flush(out.surface_);
   unsigned char* data = cairo_image_surface_get_data(out.surface_);
   int stride = cairo_image_surface_get_stride(out.surface_);
-  for (int y = 0; y < pixels.height; ++y) {
+  // A size that the scale does not divide loses its last partial row or column.
+  const int w = std::min(pixels.width, out.pixelWidth_),
+            h = std::min(pixels.height, out.pixelHeight_);
+  for (int y = 0; y < h; ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
-    for (int x = 0; x < pixels.width; ++x) {
+    for (int x = 0; x < w; ++x) {
       const uint8_t* p = pixels.at(x, y);
       uint32_t a = p[3];
       uint32_t r = (p[0] * a + 127) / 255, g = (p[1] * a + 127) / 255, b = (p[2] * a + 127) / 255;

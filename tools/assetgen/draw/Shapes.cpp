@@ -227,7 +227,7 @@ void blur(Canvas& canvas, double radius) {
   if (radius <= 0.5) return;
   cairo_surface_t* s = canvas.surface();
   cairo_surface_flush(s);
-  const int w = canvas.width(), h = canvas.height();
+  const int w = canvas.pixelWidth(), h = canvas.pixelHeight();
   const int stride = cairo_image_surface_get_stride(s);
   unsigned char* data = cairo_image_surface_get_data(s);
   std::vector<uint32_t> px(size_t(w) * h);
@@ -235,7 +235,8 @@ void blur(Canvas& canvas, double radius) {
     std::copy_n(reinterpret_cast<uint32_t*>(data + size_t(y) * stride), w,
                 px.data() + size_t(y) * w);
   }
-  const int r = std::max(1, int(std::lround(radius / 2)));
+  // The radius is in the canvas's units: a denser canvas blurs over as many more pixels.
+  const int r = std::max(1, int(std::lround(radius * canvas.scale() / 2)));
   for (int pass = 0; pass < 3; ++pass) boxPass(px, w, h, r);
   for (int y = 0; y < h; ++y) {
     std::copy_n(px.data() + size_t(y) * w, w,
@@ -246,7 +247,7 @@ void blur(Canvas& canvas, double radius) {
 
 void dropShadow(Canvas& canvas, const PathFn& path, double dx, double dy, double blurRadius,
                 const Rgba& color) {
-  Canvas layer(canvas.width(), canvas.height());
+  Canvas layer(canvas.width(), canvas.height(), canvas.scale());
   cairo_t* lc = layer.cr();
   cairo_matrix_t m;
   cairo_get_matrix(canvas.cr(), &m);
@@ -263,7 +264,7 @@ void dropShadow(Canvas& canvas, const PathFn& path, double dx, double dy, double
 }
 
 void glow(Canvas& canvas, const PathFn& path, double radius, const Rgba& color) {
-  Canvas layer(canvas.width(), canvas.height());
+  Canvas layer(canvas.width(), canvas.height(), canvas.scale());
   cairo_t* lc = layer.cr();
   cairo_matrix_t m;
   cairo_get_matrix(canvas.cr(), &m);

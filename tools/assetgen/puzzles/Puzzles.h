@@ -23,9 +23,11 @@ struct PuzzleRecord {
 };
 
 // The puzzle's full picture at board size: a drawn scene or an imported file, scaled to cover
-// the board and centred, on a transparent canvas (what the drawing left uncovered stays clear).
+// the board and centred, on a transparent canvas (what the drawing left uncovered stays clear),
+// `scale` pixels per board point.
 std::optional<draw::Canvas> paintPuzzlePicture(const std::filesystem::path& artRoot,
-                                               const PuzzleSource& puzzle, const BoardSize& board);
+                                               const PuzzleSource& puzzle, const BoardSize& board,
+                                               double scale = 1);
 // The same picture as it ships: opaque, flattened onto white.
 std::optional<draw::Canvas> renderPuzzlePicture(const std::filesystem::path& artRoot,
                                                 const PuzzleSource& puzzle, const BoardSize& board);
@@ -36,9 +38,9 @@ std::filesystem::path puzzleThumbPath(const std::filesystem::path& resourceRoot,
 std::filesystem::path puzzleTilePath(const std::filesystem::path& resourceRoot,
                                      const std::string& id, int tileNumber);
 
-// Draws, cuts and writes every puzzle (in parallel), computes each one's tile groups from the
-// cut tiles, and removes puzzle files of the tree that no source names any more. Records come
-// back in source order.
+// Draws, cuts and writes every puzzle (in parallel) at 1× and into the 2× tree, computes each one's
+// tile groups from the cut tiles, and removes puzzle files of the tree that no source names any
+// more. Records come back in source order.
 bool buildPuzzles(const std::filesystem::path& artRoot, const std::filesystem::path& resourceRoot,
                   const std::vector<PuzzleSource>& puzzles, const BoardSize& board,
                   std::vector<PuzzleRecord>& records);

@@ -153,20 +153,22 @@ void drawClearStamp(Canvas& canvas, const UiContext& ctx) {
   cairo_t* cr = canvas.cr();
   const double w = canvas.width(), h = canvas.height();
   const Rgba ink = pal::kRed.darker(0.08);
-  Canvas stamp{canvas.width(), canvas.height()};
+  Canvas stamp{canvas.width(), canvas.height(), canvas.scale()};
   cairo_t* sc = stamp.cr();
   cairo_translate(sc, w / 2, h / 2);
   cairo_rotate(sc, -8 * kPi / 180);
-  const double bw = 188, bh = 92;
+  const double bw = 196, bh = 92;
   roundedRectPath(sc, -bw / 2, -bh / 2, bw, bh, 18);
   stroke(sc, ink, 7);
   roundedRectPath(sc, -bw / 2 + 10, -bh / 2 + 10, bw - 20, bh - 20, 11);
   stroke(sc, ink, 3);
   Caption c = plainCaption(ctx.fonts.sabo, 54, ink);
   c.letterSpacing = 4;
-  caption(sc, c, ctx.line(0), 0, 2, bw - 40);
+  // The stars stand just inside the inner border and the word keeps a gap from them.
+  const double starX = bw / 2 - 19, starR = 7;
+  const double word = caption(sc, c, ctx.line(0), 0, 2, 2 * (starX - starR - 6));
   for (double side : {-1.0, 1.0}) {
-    draw::starPath(sc, side * (bw / 2 - 22), 0, 8, 3.5, 5, 0.2);
+    draw::starPath(sc, side * std::max(starX, word / 2 + starR + 6), 0, starR, 3, 5, 0.2);
     fill(sc, ink);
   }
   cairo_identity_matrix(sc);

@@ -5,6 +5,7 @@
 
 #include "tools/assetgen/fonts/Fonts.h"
 #include "tools/assetgen/ui/UiDrawers.h"
+#include "tools/assetgen/util/Files.h"
 #include "tools/assetgen/util/Log.h"
 #include "tools/assetgen/util/Parallel.h"
 
@@ -47,11 +48,15 @@ bool generateUiImages(const std::filesystem::path& resourceRoot) {
       ++failed;
       return;
     }
-    draw::Canvas canvas(entry.width, entry.height);
-    it->second(canvas, ui::UiContext{entry, fonts});
-    if (!canvas.savePng(resourceRoot / std::string(entry.path))) {
-      failure("cannot write %.*s", int(entry.path.size()), entry.path.data());
-      ++failed;
+    // Drawn again at the dense scale rather than scaled: strokes and lettering stay sharp.
+    for (double scale : {1.0, kDenseScale}) {
+      draw::Canvas canvas(entry.width, entry.height, scale);
+      it->second(canvas, ui::UiContext{entry, fonts});
+      const auto base = scale == 1.0 ? resourceRoot : denseResourceRoot(resourceRoot);
+      if (!canvas.savePng(base / std::string(entry.path))) {
+        failure("cannot write %.*s", int(entry.path.size()), entry.path.data());
+        ++failed;
+      }
     }
   });
   progress("ui images: %zu drawn, %d failed", inventory.size() - size_t(failed.load()),

@@ -157,7 +157,7 @@ void candyWord(Canvas& canvas, const CandyWord& style, std::string_view text, do
 
   if (style.shadow > 0) {
     // The shadow takes the outline's footprint, so stroke the letters into the shadow too.
-    Canvas layer(canvas.width(), canvas.height());
+    Canvas layer(canvas.width(), canvas.height(), canvas.scale());
     cairo_t* lc = layer.cr();
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
