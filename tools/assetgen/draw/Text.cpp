@@ -90,12 +90,15 @@ struct Ink {
   double width = 0, ascent = 0, descent = 0;
 };
 
-Ink inkOf(cairo_t* cr, const TextStyle& style, const std::vector<cairo_glyph_t>& glyphs) {
+Ink inkOf(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs) {
   Ink ink;
   if (glyphs.empty()) return ink;
   cairo_text_extents_t ext;
   cairo_glyph_extents(cr, glyphs.data(), int(glyphs.size()), &ext);
-  ink.width = ext.x_advance + style.letterSpacing * double(glyphs.size() - 1);
+  // The run's advance spans from the first glyph's origin to past the last one, and the glyphs
+  // already stand apart by the letter spacing: adding it again made every spaced caption
+  // measure wider than it is, so centred words sat left of their centre.
+  ink.width = ext.x_advance;
   ink.ascent = std::max(-ext.y_bearing, 0.0);
   ink.descent = std::max(ext.height + ext.y_bearing, 0.0);
   return ink;
@@ -114,7 +117,7 @@ TextBox measureText(const TextStyle& style, std::string_view text) {
   cairo_t* cr = cairo_create(s);
   applyFont(cr, style);
   auto glyphs = layout(cr, style, text);
-  Ink ink = inkOf(cr, style, glyphs);
+  Ink ink = inkOf(cr, glyphs);
   cairo_destroy(cr);
   cairo_surface_destroy(s);
   return TextBox{ink.width, ink.ascent, ink.descent};
@@ -125,7 +128,7 @@ TextBox drawText(cairo_t* cr, const TextStyle& style, std::string_view text, dou
   cairo_save(cr);
   applyFont(cr, style);
   auto glyphs = layout(cr, style, text);
-  Ink ink = inkOf(cr, style, glyphs);
+  Ink ink = inkOf(cr, glyphs);
   double left = x;
   if (style.align == Align::Center) left = x - ink.width / 2;
   if (style.align == Align::Right) left = x - ink.width;
