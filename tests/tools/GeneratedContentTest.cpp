@@ -208,10 +208,12 @@ std::pair<int, int> pngSize(const std::filesystem::path& file) {
   return {be(16), be(20)};
 }
 
-// Pictures that exist once: the map and its sea (drawn at scale 2 by the game) and the
-// skeletons' atlas pages (their regions are measured in the page's pixels).
+// Pictures that exist once: the map and its sea (drawn at scale 2 by the game), the skeletons'
+// atlas pages (their regions are measured in the page's pixels) and the advert simulator's
+// posters (the host fits them to the window whatever their size).
 bool singleDensity(const std::filesystem::path& relative) {
-  if (relative.string().rfind("content/world_map/", 0) == 0) return true;
+  for (const char* folder : {"content/world_map/", "images/ads/"})
+    if (relative.string().rfind(folder, 0) == 0) return true;
   auto atlas = resourceRoot() / relative;
   atlas.replace_extension(".atlas");
   return std::filesystem::exists(atlas);
