@@ -43,7 +43,8 @@ draw::Canvas letterImage(const ui::UiFonts& fonts, char c, double& inkWidth) {
 
 draw::Canvas emblemImage() {
   draw::Canvas canvas(236, 236);
-  ui::brandEmblem(canvas, 118, 114, 212);
+  // Without its still spark: the "sparkle" slot flashes in at that very spot.
+  ui::brandEmblem(canvas, 118, 114, 212, false);
   return canvas;
 }
 

@@ -124,7 +124,9 @@ void candyWord(Canvas& canvas, const CandyWord& style, std::string_view text, do
 
 // The Vextrel brand emblem: a rounded hexagon badge with a bold chevron "V" and a spark,
 // `size` across, centred on (cx, cy).
-void brandEmblem(Canvas& canvas, double cx, double cy, double size);
+// `spark` draws the four-pointed spark over the right arm; the splash logo leaves it out because
+// its animation brings its own sparkle to that spot.
+void brandEmblem(Canvas& canvas, double cx, double cy, double size, bool spark = true);
 
 // --- icons (white unless a colour is given; s is the icon's box size) ------------------------
 // Draws `icon` twice: first as a soft darker copy offset downwards, then itself, so white

@@ -201,7 +201,7 @@ void candyWord(Canvas& canvas, const CandyWord& style, std::string_view text, do
   cairo_restore(cr);
 }
 
-void brandEmblem(Canvas& canvas, double cx, double cy, double size) {
+void brandEmblem(Canvas& canvas, double cx, double cy, double size, bool spark) {
   cairo_t* cr = canvas.cr();
   const double r = size / 2;
   auto hexagon = [&](cairo_t* c, double radius) {
@@ -255,8 +255,10 @@ void brandEmblem(Canvas& canvas, double cx, double cy, double size) {
   draw::polygonPath(cr, rightBar);
   draw::fillVertical(cr, cy - r * 0.42, cy + r * 0.5, pal::kYellow, pal::kOrange);
   // A four-pointed spark above the right arm.
-  draw::starPath(cr, cx + r * 0.5, cy - r * 0.62, r * 0.2, r * 0.06, 4, 0.2);
-  draw::fill(cr, pal::kYellow);
+  if (spark) {
+    draw::starPath(cr, cx + r * 0.5, cy - r * 0.62, r * 0.2, r * 0.06, 4, 0.2);
+    draw::fill(cr, pal::kYellow);
+  }
   draw::gloss(
       cr, [&](cairo_t* c) { hexagon(c, r * 0.78); }, cy - r, cy - r * 0.1, 0.25);
 }

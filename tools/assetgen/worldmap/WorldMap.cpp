@@ -441,10 +441,13 @@ Canvas drawComingSoonPage(const std::filesystem::path& root) {
     draw::circlePath(cr, card.x + 16 + i * 14, card.y + 56, 2);
   }
   fill(cr, p::kWhite.withAlpha(0.5));
-  draw::TextStyle mark{heavy, 44, p::kWhite, p::kInk, 3};
-  mark.shadow = p::kPurpleDark.darker(0.3);
-  mark.shadowDy = 2;
-  if (heavy) draw::drawText(cr, mark, "?", card.x + 36, card.y + 34);
+  // The card's face holds only a faint puzzle piece: the one question mark is the loose one
+  // the animation rocks over it (a second, printed one showed through beside it).
+  const double pcx = card.x + 36, pcy = card.y + 32, half = 13, knob = 5.5;
+  draw::roundedRectPath(cr, pcx - half, pcy - half, 2 * half, 2 * half, 3);
+  draw::circlePath(cr, pcx, pcy - half, knob);
+  draw::circlePath(cr, pcx + half, pcy, knob);
+  fill(cr, p::kWhite.withAlpha(0.22));
   // A loose question mark the animation bounces over the card.
   const auto& q = region(kComingSoonRegions, n, "coming_soon_question");
   draw::TextStyle qs{heavy, 46, p::kYellow, p::kInk, 3};

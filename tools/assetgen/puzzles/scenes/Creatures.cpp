@@ -149,10 +149,25 @@ void penguin(cairo_t* cr, double x, double baseY, double s, bool facingLeft) {
   fill(cr, dark);
   ellipsePath(cr, -s * 0.03, -s * 0.36, s * 0.19, s * 0.3);
   fill(cr, palette::kWhite);
-  // Flippers.
-  ellipsePath(cr, -s * 0.27, -s * 0.4, s * 0.06, s * 0.18);
-  ellipsePath(cr, s * 0.27, -s * 0.4, s * 0.06, s * 0.18);
-  fill(cr, dark);
+  // Flippers over the body's sides, splayed out from the shoulders so their tips stand clear
+  // of the body, darker than it with a light leading edge.
+  for (double side : {-1.0, 1.0}) {
+    cairo_save(cr);
+    cairo_translate(cr, side * s * 0.22, -s * 0.58);
+    cairo_rotate(cr, -side * 0.75);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 0);
+    cairo_curve_to(cr, side * s * 0.09, s * 0.04, side * s * 0.1, s * 0.2, side * s * 0.04,
+                   s * 0.32);
+    cairo_curve_to(cr, -side * s * 0.01, s * 0.22, -side * s * 0.05, s * 0.08, 0, 0);
+    cairo_close_path(cr);
+    fill(cr, dark.darker(0.25));
+    cairo_move_to(cr, side * s * 0.025, s * 0.02);
+    cairo_curve_to(cr, side * s * 0.08, s * 0.07, side * s * 0.09, s * 0.18, side * s * 0.045,
+                   s * 0.29);
+    draw::stroke(cr, dark.lighter(0.45), std::max(1.0, s * 0.02));
+    cairo_restore(cr);
+  }
   eye(cr, -s * 0.12, -s * 0.62, s * 0.035);
   eye(cr, s * 0.05, -s * 0.62, s * 0.035);
   cairo_move_to(cr, -s * 0.08, -s * 0.56);
@@ -315,29 +330,106 @@ void cow(cairo_t* cr, double x, double baseY, double s, bool facingLeft) {
 
 void camel(cairo_t* cr, double x, double baseY, double s, bool facingLeft) {
   Facing f(cr, x, baseY, !facingLeft);
-  const Rgba c = Rgba::hex(0xd9a05b);
-  for (double lx : {-0.25, -0.14, 0.14, 0.25}) {
-    draw::roundedRectPath(cr, lx * s - s * 0.035, -s * 0.42, s * 0.07, s * 0.42, s * 0.03);
-  }
-  fill(cr, c.darker(0.12));
-  cairo_move_to(cr, -s * 0.32, -s * 0.42);
-  cairo_curve_to(cr, -s * 0.3, -s * 0.75, -s * 0.08, -s * 0.78, -s * 0.05, -s * 0.58);
-  cairo_curve_to(cr, 0, -s * 0.8, s * 0.25, -s * 0.8, s * 0.32, -s * 0.5);
-  cairo_curve_to(cr, s * 0.35, -s * 0.4, s * 0.3, -s * 0.38, s * 0.25, -s * 0.38);
-  cairo_line_to(cr, -s * 0.3, -s * 0.38);
+  // Drawn facing left: head at negative x. A coat darker than the sand it stands on, a
+  // shadow on the ground, jointed legs with knees and broad pads, one rounded hump, an arched
+  // neck and a head with a muzzle, ear and a lidded eye.
+  const Rgba coat = Rgba::hex(0xc98a48), shade = coat.darker(0.2), deep = coat.darker(0.35);
+  const Rgba line = Rgba::hex(0x6b4424);
+  ellipsePath(cr, 0, -s * 0.01, s * 0.36, s * 0.035);
+  fill(cr, Rgba{0.35, 0.2, 0.08, 0.25});
+  // Legs: the far pair in shade first, then the near pair, each with a knee bend.
+  auto leg = [&](double hipX, double kneeShift, const Rgba& col) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, hipX - s * 0.045, -s * 0.42);
+    cairo_curve_to(cr, hipX - s * 0.05, -s * 0.3, hipX + kneeShift - s * 0.035, -s * 0.26,
+                   hipX + kneeShift - s * 0.03, -s * 0.2);
+    cairo_line_to(cr, hipX + kneeShift - s * 0.025, -s * 0.03);
+    cairo_line_to(cr, hipX + kneeShift + s * 0.025, -s * 0.03);
+    cairo_line_to(cr, hipX + kneeShift + s * 0.028, -s * 0.2);
+    cairo_curve_to(cr, hipX + kneeShift + s * 0.035, -s * 0.26, hipX + s * 0.05, -s * 0.3,
+                   hipX + s * 0.045, -s * 0.42);
+    cairo_close_path(cr);
+    fill(cr, col);
+    // Knee and pad.
+    circlePath(cr, hipX + kneeShift, -s * 0.21, s * 0.034);
+    fill(cr, col);
+    ellipsePath(cr, hipX + kneeShift - s * 0.005, -s * 0.02, s * 0.042, s * 0.02);
+    fill(cr, deep);
+  };
+  leg(-s * 0.16, s * 0.02, shade);
+  leg(s * 0.2, -s * 0.02, shade);
+  // Body with its hump and a tail.
+  cairo_new_path(cr);
+  cairo_move_to(cr, -s * 0.26, -s * 0.5);
+  cairo_curve_to(cr, -s * 0.22, -s * 0.62, -s * 0.12, -s * 0.66, -s * 0.06, -s * 0.7);
+  cairo_curve_to(cr, s * 0.02, -s * 0.86, s * 0.18, -s * 0.86, s * 0.22, -s * 0.68);
+  cairo_curve_to(cr, s * 0.3, -s * 0.64, s * 0.33, -s * 0.56, s * 0.32, -s * 0.48);
+  cairo_curve_to(cr, s * 0.31, -s * 0.4, s * 0.24, -s * 0.36, s * 0.14, -s * 0.37);
+  cairo_line_to(cr, -s * 0.16, -s * 0.37);
+  cairo_curve_to(cr, -s * 0.24, -s * 0.37, -s * 0.29, -s * 0.42, -s * 0.26, -s * 0.5);
   cairo_close_path(cr);
-  fill(cr, c);
-  cairo_move_to(cr, -s * 0.3, -s * 0.5);
-  cairo_curve_to(cr, -s * 0.45, -s * 0.55, -s * 0.48, -s * 0.75, -s * 0.5, -s * 0.85);
-  draw::stroke(cr, c, s * 0.09);
-  ellipsePath(cr, -s * 0.56, -s * 0.88, s * 0.1, s * 0.06);
-  fill(cr, c);
-  eye(cr, -s * 0.55, -s * 0.9, s * 0.018);
-  // A saddle blanket in the palette's red.
-  draw::roundedRectPath(cr, -s * 0.12, -s * 0.66, s * 0.2, s * 0.16, s * 0.04);
+  cairo_path_t* body = cairo_copy_path(cr);
+  fill(cr, coat);
+  // Belly shading inside the body.
+  cairo_save(cr);
+  cairo_append_path(cr, body);
+  cairo_clip(cr);
+  ellipsePath(cr, s * 0.02, -s * 0.36, s * 0.32, s * 0.07);
+  fill(cr, shade);
+  ellipsePath(cr, s * 0.06, -s * 0.76, s * 0.09, s * 0.04);
+  fill(cr, coat.lighter(0.25));
+  cairo_restore(cr);
+  cairo_append_path(cr, body);
+  draw::stroke(cr, line, std::max(1.0, s * 0.012));
+  cairo_path_destroy(body);
+  cairo_move_to(cr, s * 0.31, -s * 0.55);
+  cairo_curve_to(cr, s * 0.37, -s * 0.5, s * 0.37, -s * 0.42, s * 0.35, -s * 0.36);
+  draw::stroke(cr, shade, s * 0.022);
+  circlePath(cr, s * 0.35, -s * 0.35, s * 0.018);
+  fill(cr, deep);
+  // Near legs over the body's lower edge.
+  leg(-s * 0.2, -s * 0.02, coat);
+  leg(s * 0.15, s * 0.02, coat);
+  // Neck: down from the chest, then up to the head.
+  cairo_new_path(cr);
+  cairo_move_to(cr, -s * 0.2, -s * 0.62);
+  cairo_curve_to(cr, -s * 0.3, -s * 0.6, -s * 0.38, -s * 0.56, -s * 0.42, -s * 0.66);
+  cairo_curve_to(cr, -s * 0.46, -s * 0.76, -s * 0.46, -s * 0.84, -s * 0.48, -s * 0.9);
+  cairo_line_to(cr, -s * 0.38, -s * 0.92);
+  cairo_curve_to(cr, -s * 0.37, -s * 0.84, -s * 0.35, -s * 0.74, -s * 0.3, -s * 0.7);
+  cairo_curve_to(cr, -s * 0.26, -s * 0.68, -s * 0.2, -s * 0.7, -s * 0.16, -s * 0.7);
+  cairo_close_path(cr);
+  fill(cr, coat);
+  // Head: skull and a longer muzzle with its lip line and nostril.
+  ellipsePath(cr, -s * 0.45, -s * 0.93, s * 0.075, s * 0.06);
+  fill(cr, coat);
+  ellipsePath(cr, -s * 0.53, -s * 0.9, s * 0.07, s * 0.045);
+  fill(cr, coat.lighter(0.08));
+  cairo_move_to(cr, -s * 0.6, -s * 0.88);
+  cairo_line_to(cr, -s * 0.53, -s * 0.875);
+  draw::stroke(cr, line, std::max(1.0, s * 0.01));
+  circlePath(cr, -s * 0.585, -s * 0.91, s * 0.008);
+  fill(cr, line);
+  ellipsePath(cr, -s * 0.41, -s * 0.99, s * 0.018, s * 0.03);
+  fill(cr, shade);
+  eye(cr, -s * 0.46, -s * 0.95, s * 0.016);
+  cairo_move_to(cr, -s * 0.485, -s * 0.97);
+  cairo_line_to(cr, -s * 0.44, -s * 0.97);
+  draw::stroke(cr, line, std::max(1.0, s * 0.01));
+  // A saddle blanket over the hump's front, with a fringe.
+  cairo_new_path(cr);
+  cairo_move_to(cr, -s * 0.08, -s * 0.69);
+  cairo_curve_to(cr, -s * 0.02, -s * 0.8, s * 0.12, -s * 0.8, s * 0.17, -s * 0.7);
+  cairo_line_to(cr, s * 0.15, -s * 0.52);
+  cairo_line_to(cr, -s * 0.07, -s * 0.52);
+  cairo_close_path(cr);
   fill(cr, palette::kRed);
-  cairo_rectangle(cr, -s * 0.12, -s * 0.53, s * 0.2, s * 0.03);
+  cairo_rectangle(cr, -s * 0.07, -s * 0.55, s * 0.22, s * 0.03);
   fill(cr, palette::kYellow);
+  for (int i = 0; i < 6; ++i) {
+    circlePath(cr, -s * 0.055 + i * s * 0.04, -s * 0.505, s * 0.012);
+    fill(cr, palette::kYellow);
+  }
 }
 
 void snowman(cairo_t* cr, double x, double baseY, double s) {

@@ -149,12 +149,50 @@ void drawLighthouse(Canvas& canvas, const SceneParams& params) {
                                  {{0, p::kYellow.withAlpha(0.75)}, {1, p::kYellow.withAlpha(0)}}));
   }
   house(cr, 330, 305, 50, 50, HouseStyle{p::kCream, p::kBlueDark, litWindow(params.time)});
-  // Rocks and foam at the foot of the cliff.
-  for (double rx : {215.0, 255.0, 180.0}) {
-    draw::ellipsePath(cr, rx, 560, 28, 16);
+  // Boulders at the foot of the cliff, each with a lit top, a shaded flank, a wet dark band at
+  // the waterline and foam breaking round it, so they read as rocks in the surf.
+  struct Boulder {
+    double x, w, h;
+  };
+  for (const Boulder& b : {Boulder{252, 58, 44}, Boulder{196, 44, 30}, Boulder{150, 30, 20}}) {
+    const double base = 566, l = b.x - b.w / 2, r = b.x + b.w / 2;
+    auto outline = [&](cairo_t* c) {
+      cairo_new_path(c);
+      cairo_move_to(c, l, base);
+      cairo_curve_to(c, l - 2, base - b.h * 0.6, l + b.w * 0.2, base - b.h, b.x - b.w * 0.05,
+                     base - b.h);
+      cairo_curve_to(c, b.x + b.w * 0.25, base - b.h * 1.02, r - b.w * 0.05, base - b.h * 0.7, r,
+                     base);
+      cairo_close_path(c);
+    };
+    outline(cr);
+    fill(cr, p::kRock);
+    cairo_save(cr);
+    outline(cr);
+    cairo_clip(cr);
+    // Shaded right flank and the wet foot.
+    cairo_new_path(cr);
+    cairo_move_to(cr, b.x + b.w * 0.05, base - b.h * 1.1);
+    cairo_curve_to(cr, b.x - b.w * 0.05, base - b.h * 0.5, b.x + b.w * 0.05, base - b.h * 0.2,
+                   b.x - b.w * 0.1, base + 2);
+    cairo_line_to(cr, r + 4, base + 2);
+    cairo_line_to(cr, r + 4, base - b.h * 1.1);
+    cairo_close_path(cr);
     fill(cr, p::kRockDark);
+    fillRect(cr, l - 4, base - b.h * 0.22, b.w + 8, b.h * 0.3, p::kRockDark.darker(0.3));
+    // A highlight along the lit top.
+    draw::ellipsePath(cr, b.x - b.w * 0.18, base - b.h * 0.8, b.w * 0.18, b.h * 0.1);
+    fill(cr, p::kRock.lighter(0.35));
+    cairo_restore(cr);
+    // Surf: short breaking arcs at either side of the foot.
+    for (double side : {-1.0, 1.0}) {
+      cairo_new_path(cr);
+      cairo_arc(cr, b.x + side * b.w * 0.55, base - 2, b.h * 0.25, side < 0 ? 3.3 : 4.9,
+                side < 0 ? 4.5 : 6.1);
+      draw::stroke(cr, p::kFoam.withAlpha(0.8), 2);
+    }
   }
-  ripples(cr, rng, 170, 575, 120, 20, 8, p::kFoam);
+  ripples(cr, rng, 130, 578, 160, 18, 8, p::kFoam);
   gulls(cr, params.time, 200, 170, 10, p::kInk);
 }
 

@@ -180,13 +180,31 @@ void drawPenguins(Canvas& canvas, const SceneParams& params) {
   } else {
     sun(cr, 380, 80, 30, p::kSun);
   }
-  // Icebergs on the horizon.
-  draw::polygonPath(cr, {{20, horizon}, {60, 220}, {100, 200}, {140, 240}, {170, horizon}});
-  fill(cr, p::kIce);
-  draw::polygonPath(cr, {{100, 200}, {140, 240}, {170, horizon}, {120, horizon}});
-  fill(cr, p::kIce.darker(0.12));
   const Rgba sea = params.time == TimeOfDay::Night ? Rgba::hex(0x1d3f8a) : p::kSea;
   fillRect(cr, 0, horizon, W, H - horizon, sea);
+  // An iceberg on the horizon: a sunlit white face, a blue shaded face with a crisp ridge
+  // between them, an outline against the pale sky, and its bulk showing under the water.
+  const Rgba lit = p::kSnow, shaded = Rgba::hex(0x86b8e0), edge = Rgba::hex(0x5d8fc0);
+  draw::ellipsePath(cr, 100, horizon + 14, 92, 16);
+  fill(cr, sea.lighter(0.28).withAlpha(0.7));
+  const std::vector<Point> berg = {{14, horizon}, {38, 262},  {62, 236},  {84, 196},     {104, 186},
+                                   {126, 214},    {146, 230}, {160, 262}, {184, horizon}};
+  draw::polygonPath(cr, berg);
+  fill(cr, lit);
+  draw::polygonPath(cr, {{104, 186},
+                         {126, 214},
+                         {146, 230},
+                         {160, 262},
+                         {184, horizon},
+                         {112, horizon},
+                         {118, 250},
+                         {98, 222}});
+  fill(cr, shaded);
+  draw::polygonPath(cr, {{62, 236}, {74, 250}, {66, 270}, {80, horizon}, {60, horizon}, {50, 262}});
+  fill(cr, shaded.mix(lit, 0.45));
+  draw::polygonPath(cr, berg);
+  draw::stroke(cr, edge, 2);
+  fillRect(cr, 10, horizon - 3, 178, 4, edge.withAlpha(0.55));
   ripples(cr, rng, 0, horizon + 10, W, 80, 16, sea.lighter(0.3));
   // The ice floe: a large plain white area.
   cairo_new_path(cr);
