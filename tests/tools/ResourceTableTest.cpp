@@ -21,6 +21,7 @@
 #include "tools/assetgen/data/DataFiles.h"
 #include "tools/assetgen/draw/Canvas.h"
 #include "tools/assetgen/draw/Text.h"
+#include "tools/assetgen/sound/Sounds.h"
 
 namespace {
 
@@ -256,5 +257,25 @@ INSTANTIATE_TEST_SUITE_P(Generated, ResourceTableTest, testing::ValuesIn(kResour
                            }
                            return name;
                          });
+
+// The music loops restart without a gap: the engine decodes each file to exactly the bars it was
+// composed of, the encoder's delay and padding trimmed (an untrimmed stream is some 1,100 to
+// 2,200 samples, 25 to 50 ms, longer).
+TEST(MusicLoops, DecodeToExactlyTheirBars) {
+  engine::MainThreadQueue queue;
+  auto player = engine::AudioPlayer::create(queue);
+  ASSERT_TRUE(player);
+  const std::pair<const char*, assetgen::sound::Music> pieces[] = {
+      {"sounds/bgm_01.mp3", assetgen::sound::Music::Main},
+      {"sounds/bgm_03.mp3", assetgen::sound::Music::Game}};
+  for (const auto& [file, piece] : pieces) {
+    const double composed = assetgen::sound::musicForm(piece).seconds();
+    EXPECT_NEAR(player->getDuration((tessaroam::test::resourceRoot() / file).string()), composed,
+                0.002)
+        << file;
+  }
+  player->end();
+  queue.runPending();
+}
 
 }  // namespace

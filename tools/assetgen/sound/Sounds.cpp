@@ -24,11 +24,22 @@ double stepToMidi(int root, int step) {
   return root + 12 * octave + kMajor[idx];
 }
 
+// One section: its chords (one per bar, as the scale step of the chord's root), the lead's
+// voice and the seed of its melody. A section played twice sounds the same both times.
+struct Section {
+  const char* name;
+  std::vector<int> chords;
+  Voice lead = Voice::Marimba;
+  uint64_t seed = 1;
+  bool counter = false;  // a second voice in half notes under the lead
+  Voice counterVoice = Voice::Pluck;
+  bool fullDrums = true;
+};
+
 struct Song {
   double bpm = 110;
-  int root = 60;            // MIDI note of the key's root (the bass plays an octave down)
-  std::vector<int> chords;  // one chord per bar, as the scale step of its root (0 = I)
-  Voice lead = Voice::Marimba;
+  int root = 60;  // MIDI note of the key's root (the bass plays an octave down)
+  std::vector<Section> form;
   Voice arpeggio = Voice::Pluck;
   bool drums = false;
   uint64_t seed = 1;
@@ -61,16 +72,17 @@ int nearestChordTone(int from, int chord, int lo, int hi) {
 }
 
 // Melody: four-bar phrases. The first bar's rhythm and contour form the motif; the third bar
-// repeats it on its own chord; the fourth bar closes on a chord tone with long notes.
-std::vector<Note> melody(const Song& song, double barSeconds) {
-  draw::Random rng(song.seed);
+// repeats it on its own chord; the fourth bar closes on a chord tone with long notes. Times are
+// from the section's start.
+std::vector<Note> melody(const Song& song, const Section& section, double barSeconds) {
+  draw::Random rng(section.seed);
   std::vector<Note> notes;
   const int lo = 4, hi = 13;
   const double eighth = barSeconds / 8;
   int prev = 7;
   std::vector<int> motifRhythm, motifContour;
-  for (size_t bar = 0; bar < song.chords.size(); ++bar) {
-    const int chord = song.chords[bar];
+  for (size_t bar = 0; bar < section.chords.size(); ++bar) {
+    const int chord = section.chords[bar];
     const int inPhrase = int(bar % 4);
     std::vector<int> rhythm;
     std::vector<int> contour;
@@ -106,7 +118,7 @@ std::vector<Note> melody(const Song& song, double barSeconds) {
       double length = rhythm[k] * eighth * 0.9;
       // Accent the first beat, lean on the cadence.
       double gain = song.leadGain * (slot == 0 ? 1.0 : 0.8) * (inPhrase == 3 ? 1.05 : 1.0);
-      notes.push_back({start, length, stepToMidi(song.root + 12, step), gain, 0.15, song.lead});
+      notes.push_back({start, length, stepToMidi(song.root + 12, step), gain, 0.15, section.lead});
       prev = step;
       slot += rhythm[k];
     }
@@ -119,56 +131,95 @@ std::vector<Note> melody(const Song& song, double barSeconds) {
   return notes;
 }
 
+// The answering voice: half notes on chord tones in the octave under the lead, each moving to
+// the nearest tone of its chord, leaning on the third of each bar's second half.
+std::vector<Note> counterMelody(const Song& song, const Section& section, double barSeconds) {
+  std::vector<Note> notes;
+  int prev = 2;
+  for (size_t bar = 0; bar < section.chords.size(); ++bar) {
+    const int chord = section.chords[bar];
+    for (int half = 0; half < 2; ++half) {
+      const int target = half == 0 ? prev : chord + 2;
+      const int step = nearestChordTone(target, chord, 0, 9);
+      notes.push_back({bar * barSeconds + half * barSeconds / 2, barSeconds / 2 * 0.92,
+                       stepToMidi(song.root, step), 0.16, -0.25, section.counterVoice});
+      prev = step;
+    }
+  }
+  return notes;
+}
+
+size_t barsOf(const Song& song) {
+  size_t bars = 0;
+  for (const auto& s : song.form) bars += s.chords.size();
+  return bars;
+}
+
 Buffer renderSong(const Song& song) {
   const double barSeconds = 4 * 60.0 / song.bpm;
-  const double total = barSeconds * double(song.chords.size());
+  const double total = barSeconds * double(barsOf(song));
   Buffer out;
   const size_t frames = size_t(std::llround(total * kSampleRate));
   out.resize(frames);
   const double beat = barSeconds / 4;
-  for (size_t bar = 0; bar < song.chords.size(); ++bar) {
-    const int c = song.chords[bar];
-    const double t0 = bar * barSeconds;
-    // Held chord an octave under the melody.
-    for (int k : {0, 2, 4}) {
-      renderNote(out,
-                 {t0, barSeconds * 0.95, stepToMidi(song.root, c + k), 0.06, -0.3 + 0.3 * k / 2,
-                  Voice::Pad},
-                 frames);
-    }
-    // Rolling arpeggio in eighths.
-    const int pattern[8] = {0, 2, 4, 7, 4, 2, 4, 2};
-    for (int e = 0; e < 8; ++e) {
-      renderNote(out,
-                 {t0 + e * beat / 2, beat * 0.45, stepToMidi(song.root, c + pattern[e]),
-                  e % 2 ? 0.05 : 0.07, e % 2 ? 0.35 : -0.35, song.arpeggio},
-                 frames);
-    }
-    // Bass on beats one and three: root, then root or fifth.
-    renderNote(out, {t0, beat * 1.8, stepToMidi(song.root - 12, c), 0.3, 0, Voice::Bass}, frames);
-    int second = (bar % 2) ? c + 4 : c;
-    renderNote(
-        out, {t0 + 2 * beat, beat * 1.8, stepToMidi(song.root - 12, second), 0.26, 0, Voice::Bass},
-        frames);
-    if (song.drums) {
-      for (int b = 0; b < 4; ++b) {
-        if (b % 2 == 0) {
-          renderDrum(out, Drum::Kick, t0 + b * beat, 0.35, song.seed + bar * 16 + size_t(b),
-                     frames);
-        }
-        if (b % 2 == 1) {
-          renderDrum(out, Drum::Snap, t0 + b * beat, 0.12, song.seed + bar * 16 + 4 + size_t(b),
-                     frames);
-        }
-        renderDrum(out, Drum::Shaker, t0 + b * beat + beat / 2, 0.1,
-                   song.seed + bar * 16 + 8 + size_t(b), frames);
+  size_t bar = 0;
+  for (const Section& section : song.form) {
+    const double sectionStart = double(bar) * barSeconds;
+    for (size_t inSection = 0; inSection < section.chords.size(); ++inSection, ++bar) {
+      const int c = section.chords[inSection];
+      const double t0 = double(bar) * barSeconds;
+      // Held chord an octave under the melody.
+      for (int k : {0, 2, 4}) {
+        renderNote(out,
+                   {t0, barSeconds * 0.95, stepToMidi(song.root, c + k), 0.06, -0.3 + 0.3 * k / 2,
+                    Voice::Pad},
+                   frames);
       }
-    } else {
-      renderDrum(out, Drum::Shaker, t0 + 1 * beat, 0.05, song.seed + bar * 4, frames);
-      renderDrum(out, Drum::Shaker, t0 + 3 * beat, 0.05, song.seed + bar * 4 + 1, frames);
+      // Rolling arpeggio in eighths; lighter while a counter-melody plays.
+      const int pattern[8] = {0, 2, 4, 7, 4, 2, 4, 2};
+      const double arpGain = section.counter ? 0.7 : 1.0;
+      for (int e = 0; e < 8; ++e) {
+        renderNote(out,
+                   {t0 + e * beat / 2, beat * 0.45, stepToMidi(song.root, c + pattern[e]),
+                    (e % 2 ? 0.05 : 0.07) * arpGain, e % 2 ? 0.35 : -0.35, song.arpeggio},
+                   frames);
+      }
+      // Bass on beats one and three: root, then root or fifth.
+      renderNote(out, {t0, beat * 1.8, stepToMidi(song.root - 12, c), 0.3, 0, Voice::Bass}, frames);
+      int second = (bar % 2) ? c + 4 : c;
+      renderNote(
+          out,
+          {t0 + 2 * beat, beat * 1.8, stepToMidi(song.root - 12, second), 0.26, 0, Voice::Bass},
+          frames);
+      if (song.drums) {
+        for (int b = 0; b < 4; ++b) {
+          if (b % 2 == 0 && (section.fullDrums || b == 0)) {
+            renderDrum(out, Drum::Kick, t0 + b * beat, 0.35, song.seed + bar * 16 + size_t(b),
+                       frames);
+          }
+          if (b % 2 == 1) {
+            renderDrum(out, Drum::Snap, t0 + b * beat, section.fullDrums ? 0.12 : 0.08,
+                       song.seed + bar * 16 + 4 + size_t(b), frames);
+          }
+          renderDrum(out, Drum::Shaker, t0 + b * beat + beat / 2, 0.1,
+                     song.seed + bar * 16 + 8 + size_t(b), frames);
+        }
+      } else {
+        renderDrum(out, Drum::Shaker, t0 + 1 * beat, 0.05, song.seed + bar * 4, frames);
+        renderDrum(out, Drum::Shaker, t0 + 3 * beat, 0.05, song.seed + bar * 4 + 1, frames);
+      }
+    }
+    for (Note n : melody(song, section, barSeconds)) {
+      n.start += sectionStart;
+      renderNote(out, n, frames);
+    }
+    if (section.counter) {
+      for (Note n : counterMelody(song, section, barSeconds)) {
+        n.start += sectionStart;
+        renderNote(out, n, frames);
+      }
     }
   }
-  for (const Note& n : melody(song, barSeconds)) renderNote(out, n, frames);
   reverb(out, 0.25, 0.6, /*loop=*/true);
   normalize(out, 0.85);
   return out;
@@ -182,30 +233,60 @@ Buffer effectBuffer(double seconds) {
 
 }  // namespace
 
-Buffer composeMusic(Music piece) {
+namespace {
+
+// Each piece is an A part, a varied A that turns home, and a B part in other chords with its
+// own lead over a counter-melody; the form runs past 90 s before it comes round again.
+Song songFor(Music piece) {
   Song song;
   if (piece == Music::Main) {
-    // D major, bright and bouncy: I V vi IV and friends, 32 bars (about 66 s).
+    // D major, bright and bouncy: A A2 B B2 A A2, 48 bars at 116 bpm (about 99 s).
     song.bpm = 116;
     song.root = 62;
-    song.chords = {0, 4, 5, 3, 0, 4, 3, 4, 0, 4, 5, 3, 1, 4, 0, 0,
-                   3, 0, 3, 4, 5, 3, 1, 4, 0, 4, 5, 3, 3, 4, 0, 4};
-    song.lead = Voice::Marimba;
+    const Section a{"A", {0, 4, 5, 3, 0, 4, 3, 4}, Voice::Marimba, 101};
+    const Section a2{"A2", {0, 4, 5, 3, 1, 4, 0, 4}, Voice::Marimba, 101};
+    const Section b{"B", {3, 0, 3, 4, 5, 3, 1, 4}, Voice::Bell, 707, true, Voice::Pluck, false};
+    const Section b2{"B2", {5, 3, 0, 4, 5, 3, 1, 4}, Voice::Bell, 709, true, Voice::Pluck, false};
+    song.form = {a, a2, b, b2, a, a2};
     song.arpeggio = Voice::Pluck;
     song.drums = true;
     song.seed = 101;
   } else {
-    // G major, slower and dreamy under a music box, 24 bars (64 s).
+    // G major, slower and dreamy under a music box: A A2 B B2 A2, 40 bars at 90 bpm (about
+    // 107 s).
     song.bpm = 90;
     song.root = 55;
-    song.chords = {0, 2, 3, 4, 5, 3, 0, 4, 3, 0, 1, 4, 0, 5, 3, 4, 0, 2, 3, 0, 5, 1, 3, 4};
-    song.lead = Voice::MusicBox;
+    const Section a{"A", {0, 2, 3, 4, 5, 3, 0, 4}, Voice::MusicBox, 303};
+    const Section a2{"A2", {0, 2, 3, 4, 1, 4, 0, 4}, Voice::MusicBox, 303};
+    const Section b{"B", {3, 0, 1, 4, 0, 5, 3, 4}, Voice::Bell, 505, true, Voice::Marimba};
+    const Section b2{"B2", {5, 1, 3, 4, 3, 0, 1, 4}, Voice::Bell, 507, true, Voice::Marimba};
+    song.form = {a, a2, b, b2, a2};
     song.arpeggio = Voice::Marimba;
     song.drums = false;
     song.seed = 303;
     song.leadGain = 0.3;
   }
-  Buffer out = renderSong(song);
+  return song;
+}
+
+}  // namespace
+
+double MusicForm::seconds() const {
+  int bars = 0;
+  for (const auto& s : sections) bars += s.bars;
+  return bars * 4 * 60.0 / bpm;
+}
+
+MusicForm musicForm(Music piece) {
+  const Song song = songFor(piece);
+  MusicForm form{song.bpm, {}};
+  for (const auto& s : song.form)
+    form.sections.push_back({s.name, int(s.chords.size()), s.lead, s.counter});
+  return form;
+}
+
+Buffer composeMusic(Music piece) {
+  Buffer out = renderSong(songFor(piece));
   // A few milliseconds at each end: whatever a player does at the join, no step can click.
   fadeEdges(out, 0.004, 0.004);
   return out;
@@ -250,14 +331,17 @@ Buffer synthesizeEffect(Effect effect) {
       return b;
     }
     case Effect::Stamp: {
-      // A rubber stamp coming down: a deep thump, a papery slap, a short room.
+      // A rubber stamp coming down: a thump whose body sits where a phone's speaker still
+      // plays (it falls from about 230 to 130 Hz, with its octave for weight), a papery slap
+      // and a short room.
       Buffer b = effectBuffer(0.7);
       draw::Random rng(9);
       double phase = 0, bp = 0, hp = 0, prev = 0;
       for (size_t i = 0; i < b.frames(); ++i) {
         double t = double(i) / kSampleRate;
-        phase += (45 + 110 * std::exp(-t * 25)) / kSampleRate;
-        double v = std::sin(kTwoPi * phase) * std::exp(-t * 8);
+        phase += (130 + 100 * std::exp(-t * 22)) / kSampleRate;
+        double v =
+            (std::sin(kTwoPi * phase) + 0.3 * std::sin(2 * kTwoPi * phase)) * std::exp(-t * 9);
         double n = rng.range(-1, 1);
         hp = 0.9 * (hp + n - prev);
         prev = n;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "tools/assetgen/sound/Synth.h"
 
@@ -17,6 +18,21 @@ enum class Effect {
   Stamp,     // sounds/effect_09.mp3
   Solved,    // sounds/effect_10.mp3
 };
+
+// One section of a piece's form, in the order it is played ("A", "A2", "B", ...): the same
+// name is the same music again.
+struct MusicSection {
+  const char* name;
+  int bars;
+  Voice lead;
+  bool counterMelody;  // a second melodic voice answers the lead
+};
+struct MusicForm {
+  double bpm;
+  std::vector<MusicSection> sections;
+  double seconds() const;
+};
+MusicForm musicForm(Music piece);
 
 // The pieces as samples, before encoding. Music buffers are exact loops: what rings past the
 // last bar has been folded back into the first, so the piece can restart without a break.
