@@ -17,7 +17,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kLoop = 2.8;  // one burst per loop
-constexpr int kPieces = 64;
+// Enough pieces that the burst reads as a shower across the whole window, not a few flakes.
+constexpr int kPieces = 128;
 constexpr double kGravity = 820;   // points per second², downwards
 constexpr double kDragTime = 0.3;  // velocity falls by e every 0.3 s: floaty paper
 constexpr double kStep = 0.1;      // key spacing of the flight path
@@ -100,7 +101,7 @@ SkeletonFiles buildConfettiSkeleton() {
     sk.region(name, region, region, sizes[region].first, sizes[region].second);
 
     // Launch: mostly upwards, fanned out to both sides.
-    const double t0 = rng.range(0, 0.22);
+    const double t0 = rng.range(0, 0.3);
     const double angle = (rng.range(18, 162)) * kPi / 180;
     const double speed = rng.range(950, 1750);
     const double vx = speed * std::cos(angle), vy = speed * std::sin(angle);
