@@ -30,10 +30,18 @@ std::pair<double, double> quietEdges(const Buffer& b, float threshold = 0.01f) {
   return {double(first) / kSampleRate, double(b.frames() - 1 - last) / kSampleRate};
 }
 
+// Composing a piece is the slow part (seconds under the sanitizers): each is made once.
+const Buffer& composed(Music piece) {
+  static std::map<Music, Buffer> pieces;
+  auto it = pieces.find(piece);
+  if (it == pieces.end()) it = pieces.emplace(piece, composeMusic(piece)).first;
+  return it->second;
+}
+
 class MusicTest : public testing::TestWithParam<Music> {};
 
 TEST_P(MusicTest, IsALongLoopThatRestartsWithoutAGapOrAStep) {
-  const Buffer b = composeMusic(GetParam());
+  const Buffer& b = composed(GetParam());
   EXPECT_GE(seconds(b), 90.0);
   EXPECT_NEAR(seconds(b), musicForm(GetParam()).seconds(), 1.0 / kSampleRate);
   float peak = 0;
@@ -88,7 +96,7 @@ TEST_P(MusicTest, HasAnAAndABPartWithTheirOwnVoices) {
     starts[s.name].push_back(size_t(std::llround(bars * bar * kSampleRate)));
     bars += s.bars;
   }
-  const Buffer b = composeMusic(GetParam());
+  const Buffer& b = composed(GetParam());
   // Mean absolute difference over four bars after two given frames (left channel).
   auto difference = [&](size_t x, size_t y) {
     const size_t n = size_t(4 * bar * kSampleRate);
