@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -64,6 +65,7 @@ class SdlWindowHabits : public testing::Test {
     key(SDL_KEYUP, sym, mod);
   }
 
+  AutoreleasePool pool_;  // first member: drained after the references below are dropped
   SdlGLView* view_ = nullptr;
   RefPtr<EventDispatcher> dispatcher_;
   std::vector<EventKeyboard::KeyCode> keys_;
