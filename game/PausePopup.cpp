@@ -73,13 +73,13 @@ void PausePopup::initContentView() {
   });
   addContentChild(music, 0, -1);
 
-  struct ButtonSpec {
+  struct ButtonPlace {
     const char* image;
     const char* name;
     engine::Vec2 position;
     Listener PausePopup::*listener;
   };
-  const ButtonSpec buttons[] = {
+  const ButtonPlace buttons[] = {
       {"pause_btn_tutorial.png",
        "howtoplay",
        {W / 2.f + 164.f, H / 2.f + 88.f},
@@ -93,13 +93,13 @@ void PausePopup::initContentView() {
        {W / 2.f + 130.f, H / 2.f - 62.f},
        &PausePopup::onClickMapListener_},
   };
-  for (const ButtonSpec& spec : buttons) {
-    auto* button = QXButton::create(DIR_IMAGES_PAUSE + spec.image);
+  for (const ButtonPlace& place : buttons) {
+    auto* button = QXButton::create(DIR_IMAGES_PAUSE + place.image);
     button->setZoomScale(BUTTON_ZOOM);
     button->setAnchorPoint({0.5f, 0.5f});
-    button->setPosition(spec.position);
-    button->setName(spec.name);
-    Listener PausePopup::*member = spec.listener;
+    button->setPosition(place.position);
+    button->setName(place.name);
+    Listener PausePopup::*member = place.listener;
     button->setOnClickListener([this, member](engine::Node*) { onButton(this->*member); });
     addContentChild(button, 0, -1);
   }
