@@ -20,12 +20,14 @@
 #include "engine/base/Logger.h"
 #include "engine/base/ProgramName.h"
 #include "engine/core/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/sdl/SdlGLView.h"
 #include "engine/platform/sdl/SdlPlatformServices.h"
 #include "engine/platform/sdl/SdlRunner.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderEvents.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/KeyValueStore.h"
@@ -61,10 +63,19 @@ void loadWindowIcon(engine::sdl::SdlGLView::Options& window) {
   window.iconHeight = icon.getHeight();
 }
 
-engine::Renderer* createGLRenderer(engine::GLView&) {
+engine::Renderer* createGLRenderer(engine::sdl::SdlGLView& view) {
   std::string error;
-  engine::Renderer* renderer = engine::GLRenderer::create(&error);
-  if (!renderer) engine::Logger::critical("no OpenGL ES 2 renderer", error);
+  engine::GLRenderer* renderer = engine::GLRenderer::create(&error);
+  if (!renderer) {
+    engine::Logger::critical("no OpenGL ES 2 renderer", error);
+    return nullptr;
+  }
+  renderer->setSurface(&view);
+  // Effects and other custom programs rebuild themselves on this event.
+  renderer->setRecreatedCallback([] {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        engine::EVENT_RENDERER_RECREATED);
+  });
   return renderer;
 }
 

@@ -175,6 +175,10 @@ bool SdlGLView::setWindowIcon(const std::uint8_t* rgba, int width, int height) {
   return true;
 }
 
+bool SdlGLView::isContextAlive() const {
+  return context_ != nullptr && SDL_GL_GetCurrentContext() == context_;
+}
+
 Size SdlGLView::getDrawableSize() const {
   int w = 0, h = 0;
   if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);

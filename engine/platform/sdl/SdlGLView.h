@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/sdl/WindowPlacement.h"
+#include "engine/render/gl/GLSurface.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -26,7 +27,10 @@ namespace engine::sdl {
 // window resizes (the frame and the design resolution policy follow), F11 and Alt+Enter switch
 // full screen, and the place and size it had as a plain window can be read back to be
 // remembered.
-class SdlGLView : public GLView {
+//
+// It is also the surface the GL renderer draws into: the view's viewport, and whether the
+// window's context is still the current one.
+class SdlGLView : public GLView, public GLSurface {
  public:
   SdlGLView() = default;
   struct Options {
@@ -87,6 +91,11 @@ class SdlGLView : public GLView {
   SDL_Window* getWindow() const { return window_; }
   // Size of the drawable in pixels (may differ from the window size on high-DPI screens).
   Size getDrawableSize() const;
+
+  // ---- GLSurface ----------------------------------------------------------------------------
+  Rect getSurfaceViewport() const override { return getViewPortRect(); }
+  Size getSurfaceSize() const override { return getFrameSize(); }
+  bool isContextAlive() const override;
 
  private:
   void handleWindowEvent(const SDL_Event& event);

@@ -39,8 +39,8 @@ struct RunOptions {
 };
 
 // Creates the drawing backend once the view's GL context exists. The render module provides
-// the GL one; tests may pass their own.
-using RendererFactory = std::function<Renderer*(GLView& view)>;
+// the GL one (the view is its surface); tests may pass their own.
+using RendererFactory = std::function<Renderer*(SdlGLView& view)>;
 
 // Runs the application on the desktop: window and GL context, the delegate's launch, the frame
 // loop (real time in a window; fixed 1/60 s steps when a frame count is given, so scripted runs

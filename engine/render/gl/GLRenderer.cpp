@@ -2,19 +2,14 @@
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/platform/GLView.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderEvents.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -93,7 +88,8 @@ bool GLRenderer::initGL(std::string* error) {
 GLRenderer::~GLRenderer() {
   // Objects still alive (cached textures, programs) forget their handles; while the context is
   // still current their GL storage is freed here rather than left to the context's end.
-  const bool contextAlive = SDL_GL_GetCurrentContext() != nullptr;
+  const bool contextAlive =
+      surface_ ? surface_->isContextAlive() : glGetString(GL_VERSION) != nullptr;
   GraphicsDevice::uninstall(this);
   if (!contextAlive) return;
   for (auto& [id, target] : targets_) {
@@ -159,7 +155,7 @@ void GLRenderer::recreateDeviceObjects() {
   createBuffers();
   invalidateState();
   DeviceResource::restoreAll();
-  Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(EVENT_RENDERER_RECREATED);
+  if (recreatedCallback_) recreatedCallback_();
 }
 
 // ---- frame ------------------------------------------------------------------------------------
@@ -167,10 +163,10 @@ void GLRenderer::recreateDeviceObjects() {
 Rect GLRenderer::computeFrameViewport(const Size& designSize) {
   viewportIsWholeFrame_ = true;
   if (!viewportOverride_.size.isEmpty()) return viewportOverride_;
-  if (GLView* view = Director::getInstance()->getOpenGLView()) {
-    const Rect& rect = view->getViewPortRect();
+  if (surface_) {
+    const Rect rect = surface_->getSurfaceViewport();
     if (!rect.size.isEmpty()) {
-      const Size frame = view->getFrameSize();
+      const Size frame = surface_->getSurfaceSize();
       viewportIsWholeFrame_ = rect.origin.x <= 0.f && rect.origin.y <= 0.f &&
                               rect.getMaxX() >= frame.width && rect.getMaxY() >= frame.height;
       return rect;

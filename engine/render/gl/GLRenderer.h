@@ -1,15 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/gl/GLSurface.h"
 
 namespace engine {
 
@@ -19,9 +22,10 @@ class Image;
 // offscreen targets (it is the current GraphicsDevice while it lives), and reads frames back.
 //
 // It needs a current GL ES context when created, and the same context for its whole life.
-// The frame's viewport is the view's viewport rectangle (GLView::getViewPortRect) when the
-// Director has a view, else setViewport's rectangle, else the design size in pixels; the design
-// size given to beginFrame is mapped onto it.
+// The frame's viewport is setViewport's rectangle when one is set, else the surface's viewport
+// when the owner gave a surface, else the design size in pixels; the design size given to
+// beginFrame is mapped onto it. Without a surface the context counts as alive while GL reports
+// a version.
 class GLRenderer : public Renderer, public GraphicsDevice {
  public:
   // Null (with the reason in `error`) when no GL ES 2 compatible context is current.
@@ -38,11 +42,16 @@ class GLRenderer : public Renderer, public GraphicsDevice {
   // A fixed frame viewport in framebuffer pixels (tests, benchmarks). An empty rectangle goes
   // back to the view's.
   void setViewport(const Rect& pixels) { viewportOverride_ = pixels; }
+  // The window drawn into (not owned; it must outlive the renderer or be reset first).
+  void setSurface(const GLSurface* surface) { surface_ = surface; }
   const Rect& getFrameViewport() const { return frameViewport_; }
 
   // After the GL context was lost and a new one is current: rebuilds the renderer's buffers,
-  // every texture and program, then dispatches "event_renderer_recreated".
+  // every texture and program, then calls the recreated callback (the owner announces it).
   void recreateDeviceObjects();
+  void setRecreatedCallback(std::function<void()> callback) {
+    recreatedCallback_ = std::move(callback);
+  }
 
   const std::string& getGLVersion() const { return version_; }
 
@@ -94,6 +103,8 @@ class GLRenderer : public Renderer, public GraphicsDevice {
   // The fixed quad pattern for MAX_BATCH_VERTICES / 4 quads.
   std::uint32_t quadIndexBuffer_ = 0;
 
+  const GLSurface* surface_ = nullptr;
+  std::function<void()> recreatedCallback_;
   Rect viewportOverride_;
   bool viewportIsWholeFrame_ = true;
   bool colorClearPending_ = false;

@@ -1,3 +1,4 @@
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -128,6 +129,29 @@ TEST_F(GLFixture, ALostContextIsRebuiltAndAnnounced) {
   EXPECT_TRUE(near(after, before, 1)) << str(before) << " then " << str(after);
   // Green through the grey-scale program: a mid grey, so the program really was rebuilt.
   EXPECT_TRUE(near(after, {150, 150, 150, 255}, 3)) << str(after);
+}
+
+TEST_F(GLFixture, GLObjectsAreFreedOnlyWhileTheSurfaceSaysTheContextIsAlive) {
+  const std::uint8_t pixels[4 * 4 * 4] = {};
+  for (const bool alive : {true, false}) {
+    SCOPED_TRACE(alive ? "context alive" : "context lost");
+    std::string error;
+    renderer_.reset();
+    renderer_.reset(GLRenderer::create(&error));
+    ASSERT_TRUE(renderer_) << error;
+    renderer_->setSurface(&surface_);
+    const GLuint texture = renderer_->createTexture(4, 4, pixels, TextureFilter::LINEAR);
+    ASSERT_EQ(glIsTexture(texture), GL_TRUE);
+    surface_.contextAlive = alive;
+    renderer_.reset();
+    // A lost context took its objects along; the names must not be touched, so this one stays.
+    EXPECT_EQ(glIsTexture(texture) == GL_TRUE, !alive);
+    glDeleteTextures(1, &texture);
+    surface_.contextAlive = true;
+  }
+  std::string error;
+  renderer_.reset(GLRenderer::create(&error));
+  ASSERT_TRUE(renderer_) << error;
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderEvents.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -93,6 +95,23 @@ class EngineFixture : public testing::Test {
   std::unique_ptr<AutoreleasePool> pool_;
 };
 
+// What the tests' renderer draws into, as the window is the program's: the viewport of the
+// Director's view, and a context that is alive unless a test says it is lost.
+class TestSurface : public GLSurface {
+ public:
+  Rect getSurfaceViewport() const override {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    return view ? view->getViewPortRect() : Rect{};
+  }
+  Size getSurfaceSize() const override {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    return view ? view->getFrameSize() : Size{};
+  }
+  bool isContextAlive() const override { return contextAlive; }
+
+  bool contextAlive = true;
+};
+
 // A GL renderer on the shared offscreen context, drawing frames of the window's size.
 class GLFixture : public EngineFixture {
  protected:
@@ -102,6 +121,11 @@ class GLFixture : public EngineFixture {
     EngineFixture::SetUp();
     renderer_.reset(GLRenderer::create(&error));
     ASSERT_TRUE(renderer_) << error;
+    renderer_->setSurface(&surface_);
+    // As the program does: the owner announces a rebuilt renderer to the scene graph.
+    renderer_->setRecreatedCallback([] {
+      Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(EVENT_RENDERER_RECREATED);
+    });
   }
   void TearDown() override {
     // Nodes and textures go before the renderer, as in the program.
@@ -132,6 +156,7 @@ class GLFixture : public EngineFixture {
     return frame.getPixel(static_cast<int>(x), frame.getHeight() - 1 - static_cast<int>(y));
   }
 
+  TestSurface surface_;
   std::unique_ptr<GLRenderer> renderer_;
   RefPtr<Scene> scene_;
 };
