@@ -62,6 +62,7 @@ struct LocalizedCase {
   const char* name;
   const char* expected;
 };
+void PrintTo(const LocalizedCase& c, std::ostream* os) { *os << c.language << ": " << c.name; }
 
 class LocalizedImage : public testing::TestWithParam<LocalizedCase> {
  protected:

@@ -61,6 +61,9 @@ struct IdCase {
   const char* id;
   bool valid;
 };
+void PrintTo(const IdCase& c, std::ostream* os) {
+  *os << '"' << c.id << (c.valid ? "\" (valid)" : "\" (invalid)");
+}
 
 // Products that would overflow an int, and sides nobody could play, count as no tiles.
 TEST(PuzzleDataTiles, CountsOnlyPlayableGrids) {

@@ -60,6 +60,7 @@ struct FitCase {
   D difficulty;
   const char* problem;  // a part of the reason; empty when the board fits
 };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class KeptBoardFitTest : public testing::TestWithParam<FitCase> {};
 

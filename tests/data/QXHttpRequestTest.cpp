@@ -20,6 +20,9 @@ struct MethodCase {
   const char* url;
   const char* body;
 };
+void PrintTo(const MethodCase& c, std::ostream* os) {
+  *os << "type " << static_cast<int>(c.type) << " " << c.url;
+}
 
 class QXHttpRequestMethod : public testing::TestWithParam<MethodCase> {};
 

@@ -75,6 +75,9 @@ struct Md5Case {
   const char* suffix;
   const char* digest;
 };
+void PrintTo(const Md5Case& c, std::ostream* os) {
+  *os << '"' << c.prefix << c.text << c.suffix << '"';
+}
 
 class QXSecurityMD5 : public testing::TestWithParam<Md5Case> {};
 

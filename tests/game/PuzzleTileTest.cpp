@@ -39,6 +39,10 @@ struct EmptyCount {
   PuzzleDifficulty difficulty;
   int empty;
 };
+void PrintTo(const EmptyCount& c, std::ostream* os) {
+  *os << c.cells << " cells, difficulty " << static_cast<int>(c.difficulty) << ": " << c.empty
+      << " empty";
+}
 
 class EmptyTileCount : public testing::TestWithParam<EmptyCount> {};
 

@@ -31,6 +31,7 @@ struct Resource {
   const char* path;
   Kind kind;
 };
+void PrintTo(const Resource& c, std::ostream* os) { *os << c.path; }
 
 // Named in the game's resource table and the parts that use them. Keep one row per file.
 const Resource kResources[] = {

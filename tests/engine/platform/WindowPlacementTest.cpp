@@ -18,6 +18,7 @@ struct FitCase {
   std::vector<ScreenRect> screens;
   ScreenRect expected;
 };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class FitWindow : public testing::TestWithParam<FitCase> {};
 

@@ -81,6 +81,7 @@ struct BadAtlas {
   const char* label;
   const char* text;
 };
+void PrintTo(const BadAtlas& c, std::ostream* os) { *os << c.label; }
 
 class AtlasRejects : public testing::TestWithParam<BadAtlas> {};
 

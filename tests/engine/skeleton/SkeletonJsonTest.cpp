@@ -95,6 +95,7 @@ struct BrokenCase {
   const char* label;
   const char* json;
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.label; }
 
 class SkeletonJsonRejects : public testing::TestWithParam<BrokenCase> {};
 

@@ -25,6 +25,10 @@ struct Hierarchy {
   Vec2 childWorld;
   float childWorldRotation;
 };
+void PrintTo(const Hierarchy& c, std::ostream* os) {
+  *os << "parent x " << c.parentX << " rotation " << c.parentRotation << " scale " << c.parentScale
+      << ", child at (" << c.childX << ", " << c.childY << ") rotation " << c.childRotation;
+}
 
 class SkeletonHierarchy : public testing::TestWithParam<Hierarchy> {};
 

@@ -148,6 +148,9 @@ struct ResolutionChoice {
   float contentScale;
   bool dense;  // the 2× folder is chosen
 };
+void PrintTo(const ResolutionChoice& c, std::ostream* os) {
+  *os << "content scale " << c.contentScale << (c.dense ? " (2x)" : " (1x)");
+}
 
 class FileSystemResolutionChoice : public testing::TestWithParam<ResolutionChoice> {};
 

@@ -25,6 +25,7 @@ struct SignatureCase {
   BridgeType returnType;
   const char* expected;
 };
+void PrintTo(const SignatureCase& c, std::ostream* os) { *os << c.expected; }
 
 class PluginBridgeSignature : public testing::TestWithParam<SignatureCase> {};
 

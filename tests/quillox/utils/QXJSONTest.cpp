@@ -18,6 +18,7 @@ struct JsonCase {
   const char* text;
   bool isJson;
 };
+void PrintTo(const JsonCase& c, std::ostream* os) { *os << c.text; }
 
 class QXJSONIsJSON : public testing::TestWithParam<JsonCase> {};
 
@@ -86,6 +87,7 @@ struct ToJsonCase {
   Value value;
   const char* json;
 };
+void PrintTo(const ToJsonCase& c, std::ostream* os) { *os << c.name; }
 
 class QXJSONToJSON : public testing::TestWithParam<ToJsonCase> {};
 

@@ -28,6 +28,7 @@ struct NumberCase {
   const char* text;
   long expected;
 };
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class QXStringUtilsToNumber : public testing::TestWithParam<NumberCase> {};
 
@@ -113,6 +114,7 @@ struct TrimCase {
   std::string text;
   std::string left, right, both;
 };
+void PrintTo(const TrimCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class QXStringUtilsTrim : public testing::TestWithParam<TrimCase> {};
 
@@ -141,6 +143,7 @@ struct SplitCase {
   std::string text;
   Strings parts;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class QXStringUtilsSplit : public testing::TestWithParam<SplitCase> {};
 
@@ -176,6 +179,7 @@ struct ColorCase {
   std::string text;
   engine::Color3B color;
 };
+void PrintTo(const ColorCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class QXStringUtilsColor : public testing::TestWithParam<ColorCase> {};
 

@@ -86,6 +86,7 @@ struct BadInput {
   std::function<std::string(const std::string& envelope)> make;
   std::string key = KEY;
 };
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 class Aes256GcmRejects : public testing::TestWithParam<BadInput> {};
 

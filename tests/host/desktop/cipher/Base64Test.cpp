@@ -9,6 +9,7 @@ struct Vector {
   const char* plain;
   const char* encoded;
 };
+void PrintTo(const Vector& c, std::ostream* os) { *os << '"' << c.plain << '"'; }
 
 class Base64Vectors : public testing::TestWithParam<Vector> {};
 

@@ -29,6 +29,7 @@ struct RuleCase {
   void (*change)(PuzzleSource&);
   bool ok;
 };
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.what; }
 
 class PuzzleRulesTest : public testing::TestWithParam<RuleCase> {};
 

@@ -30,6 +30,7 @@ struct AlikeCase {
   Pixels b;
   bool alike;
 };
+void PrintTo(const AlikeCase& c, std::ostream* os) { *os << c.what; }
 
 class TileLookAlikeTest : public testing::TestWithParam<AlikeCase> {};
 
