@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
 #include "game/PuzzleLauncher.h"
+#include "map/ReviewMoment.h"
 #include "map/UpdateComingSoonPopup.h"
 #include "map/WorldMap.h"
 #include "popup/BasePopup.h"
@@ -67,7 +68,10 @@ bool MainScene::init() {
   initMenu();
   initPopupListener();
   // A puzzle asked for on the command line opens over the map at once.
-  if (PuzzleLauncher::openRequested(this, [this](bool) { onMapPuzzleClosed(); }))
+  if (PuzzleLauncher::openRequested(this, [this](bool cleared) {
+        onMapPuzzleClosed();
+        ReviewMoment::onPuzzleClosed(cleared);
+      }))
     onMapPuzzleOpened();
   return true;
 }

@@ -20,6 +20,7 @@
 #include "game/BoardKeeper.h"
 #include "game/JigsawPuzzleView.h"
 #include "map/DifficultySelectPopup.h"
+#include "map/ReviewMoment.h"
 #include "map/ViewAdsPopup.h"
 #include "map/WorldMapPuzzle.h"
 #include "quillox/audio/QXAudioEngine.h"
@@ -285,6 +286,7 @@ void WorldMap::onPuzzleViewClosed(const PuzzleData& data, PuzzleDifficulty diffi
   for (WorldMapPuzzle* marker : puzzles_) marker->updateStatus();
   removeFakeComingSoonPuzzles();
   QXAnalytics::setCurrentScreen(ANALYTICS_SCREEN_MAIN, "");
+  ReviewMoment::onPuzzleClosed(cleared);
   if (!cleared)
     QXAnalytics::logEvent(
         ANALYTICS_EVENT_PUZZLE_GIVE_UP,

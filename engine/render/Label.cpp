@@ -361,16 +361,25 @@ void Label::rasterize() {
     blockTop = (H - layout.height) * 0.5f;
   else if (vAlignment_ == TextVAlignment::BOTTOM)
     blockTop = H - layout.height;
-  std::vector<float> lineX(layout.lines.size());
+  // Lines are placed by their width at the pixel size: glyphs hinted there may take more room
+  // than the point layout scaled up, and placing by the points would cut the line's end off.
+  std::vector<int> lineX(layout.lines.size());
   float minX = 1e9f, maxX = -1e9f;
   for (std::size_t i = 0; i < layout.lines.size(); ++i) {
-    const float lw = layout.lines[i].width + 2.f * outline;
+    int textPx = static_cast<int>(std::lround(layout.lines[i].width * s));
+    for (const TextRun& run : layout.lines[i].runs) {
+      if (run.utf8.empty()) continue;
+      const int end = static_cast<int>(std::lround(run.x * s)) +
+                      rasterizer.measure(fill.face(static_cast<std::size_t>(run.font)), run.utf8);
+      textPx = std::max(textPx, end);
+    }
+    const float lw = (static_cast<float>(textPx) + 2.f * static_cast<float>(outlinePx)) / s;
     float x = 0.f;
     if (hAlignment_ == TextHAlignment::CENTER)
       x = (W - lw) * 0.5f;
     else if (hAlignment_ == TextHAlignment::RIGHT)
       x = W - lw;
-    lineX[i] = x + outline;
+    lineX[i] = static_cast<int>(std::lround(x * s)) + outlinePx;
     minX = std::min(minX, x);
     maxX = std::max(maxX, x + lw);
   }
@@ -407,7 +416,7 @@ void Label::rasterize() {
         if (!rasterizer.render(chain.face(f), run.utf8, color, bitmap)) continue;
         // Fallback fonts share the label font's baseline.
         const float baseline = static_cast<float>(ascents[0] - ascents[f < ascents.size() ? f : 0]);
-        const int x = static_cast<int>(std::lround((lineX[i] + run.x) * s)) - grow - ox;
+        const int x = lineX[i] + static_cast<int>(std::lround(run.x * s)) - grow - ox;
         const int y = static_cast<int>(std::lround(top + baseline)) - grow - oy;
         canvas.draw(bitmap, x, y);
       }

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "app/SceneManager.h"
 #include "engine/render/Label.h"
 #include "game/JigsawPuzzleView.h"
 #include "map/DifficultySelectPopup.h"
+#include "map/ReviewMoment.h"
 #include "map/ViewAdsPopup.h"
 #include "popup/PopupManager.h"
+#include "popup/ReviewHelper.h"
+#include "popup/ReviewPopup.h"
 #include "quillox/plugins/ads/AdsHelper.h"
 #include "quillox/ui/QXButton.h"
+#include "quillox/utils/QXSystemUtils.h"
 #include "tests/map/MapFixture.h"
 
 namespace tessaroam::test {
@@ -218,6 +224,89 @@ TEST_F(WorldMapFlowTest, TheCardClosesOnATapBesideItOrTheBackKeyButNotOnItself) 
   step(10);
   EXPECT_EQ(find<DifficultySelectPopup>(), nullptr);
 }
+
+// ---- the review invitation ---------------------------------------------------------------
+
+struct ReviewCase {
+  const char* name;
+  bool cleared;
+  int daysAfterFirstStart;
+  bool invited;
+};
+
+// The map in the scene the scene manager runs, where the invitation is shown, with the review
+// days the start-up sets.
+class ReviewMomentTest : public WorldMapFlowTest, public testing::WithParamInterface<ReviewCase> {
+ protected:
+  void SetUp() override {
+    WorldMapFlowTest::SetUp();
+    SceneManager::getInstance()->replace(SceneType::SPLASH, [] { return engine::Scene::create(); });
+    step();
+    scene_ = SceneManager::getScene();
+    ReviewHelper::getInstance()->setFirstLockedDay(1);
+    ReviewHelper::getInstance()->setLockedDay(1);
+  }
+  void TearDown() override {
+    ReviewHelper::destroyInstance();
+    WorldMapFlowTest::TearDown();
+  }
+  static void moveClock(int days) {
+    const std::int64_t later = QXDirector::getFirstRunTime() + std::int64_t{days} * 86400;
+    QXSystemUtils::setTimeSource([later] {
+      return std::optional<QXSystemUtils::TimeValue>({later, 0});
+    });
+  }
+};
+
+TEST_P(ReviewMomentTest, TheMapComingBackFromAClearedPuzzleInvitesAReviewOnTheDaysThatAllowIt) {
+  const ReviewCase& c = GetParam();
+  ASSERT_EQ(SceneManager::getScene(), scene_);
+  moveClock(c.daysAfterFirstStart);
+  makeMap();
+  WorldMapPuzzle* m = marker(puzzlesOf(PuzzleWorldMapType::NORMAL).front().puzzleId);
+  bringToCentre(m);
+  open(m);
+  auto* card = find<DifficultySelectPopup>();
+  ASSERT_NE(card, nullptr);
+  JigsawPuzzleView* view = choose(card, 0);
+  ASSERT_NE(view, nullptr);
+  step(10);
+  EXPECT_EQ(find<ReviewPopup>(), nullptr) << "nothing is offered while the puzzle is played";
+
+  leave(view, c.cleared);
+  EXPECT_EQ(find<ReviewPopup>(), nullptr) << "the view goes first";
+  EXPECT_EQ(QXDirector::getInstance()->isScreenTouchLocked(), c.invited);
+  step(static_cast<int>(ReviewMoment::DELAY * 60.f) + 2);
+  auto* popup = find<ReviewPopup>();
+  EXPECT_EQ(popup != nullptr, c.invited);
+  EXPECT_EQ(events("review_popup"), c.invited ? 1u : 0u);
+  EXPECT_EQ(ReviewHelper::getLastReviewAlertTime() > 0, c.invited);
+  if (!popup) return;
+  EXPECT_EQ(popup->getLocalZOrder(), ReviewPopup::Z_ORDER);
+  step(30);
+  EXPECT_FALSE(QXDirector::getInstance()->isScreenTouchLocked());
+  popup->dismiss();
+  step();
+
+  // Shown today: the next clear of the day asks nothing.
+  open(m);
+  card = find<DifficultySelectPopup>();
+  ASSERT_NE(card, nullptr);
+  view = choose(card, 0);
+  ASSERT_NE(view, nullptr);
+  step(10);
+  leave(view, true);
+  step(static_cast<int>(ReviewMoment::DELAY * 60.f) + 2);
+  EXPECT_EQ(events("review_popup"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReviewMomentTest,
+    testing::Values(ReviewCase{"ClearedOnADueDay", true, 2, true},
+                    ReviewCase{"LeftUnfinishedOnADueDay", false, 2, false},
+                    ReviewCase{"ClearedOnTheDayAfterTheFirstStart", true, 1, false},
+                    ReviewCase{"ClearedOnTheFirstDay", true, 0, false}),
+    [](const testing::TestParamInfo<ReviewCase>& info) { return std::string(info.param.name); });
 
 // ---- unlocking by videos -------------------------------------------------------------------
 

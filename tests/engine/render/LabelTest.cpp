@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
+#include <memory>
 #include <ostream>
 
+#include "engine/render/FontRasterizer.h"
 #include "engine/render/Label.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -370,6 +373,58 @@ TEST_F(LabelTest, ANewWindowScaleRasterisesTheTextAgainAtTheSameDesignSize) {
   // A frame at the window's scale goes back to it.
   render();
   EXPECT_EQ(label->getTexture()->getPixelsWide(), narrow);
+}
+
+// Glyphs whose advance is rounded down to whole pixels at every size, as hinting often does: a
+// line is relatively wider at a large pixel size than at the size it was laid out in.
+class FlooringRasterizer : public FontRasterizer {
+ public:
+  FontFace* open(const std::string&, int pixelSize, int, int) override {
+    sizes_.push_back(pixelSize);
+    return reinterpret_cast<FontFace*>(sizes_.size());
+  }
+  bool hasGlyph(FontFace*, char32_t) override { return true; }
+  FontMetrics metrics(FontFace* face) override {
+    const int size = sizeOf(face);
+    return {size * 4 / 5, size, size};
+  }
+  int measure(FontFace* face, const std::string& utf8) override {
+    return static_cast<int>(utf8.size()) * (sizeOf(face) * 3 / 5);
+  }
+  bool render(FontFace* face, const std::string& utf8, const Color4B& color,
+              TextBitmap& out) override {
+    out.width = measure(face, utf8);
+    out.height = sizeOf(face);
+    out.rgba.assign(static_cast<std::size_t>(out.width * out.height) * 4, 0);
+    for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
+      out.rgba[i] = color.r, out.rgba[i + 1] = color.g, out.rgba[i + 2] = color.b;
+      out.rgba[i + 3] = 255;
+    }
+    return out.width > 0;
+  }
+
+ private:
+  int sizeOf(FontFace* face) const { return sizes_[reinterpret_cast<std::size_t>(face) - 1]; }
+  std::vector<int> sizes_;
+};
+
+TEST_F(LabelTest, AtAFinerPixelScaleTheWholeLineIsDrawn) {
+  FontRasterizer::install(std::make_unique<FlooringRasterizer>());
+  const std::string text = "PAGE IN HISTORY";
+  for (float scale : {1.f, 1.6f, 2.3f}) {
+    SCOPED_TRACE(scale);
+    Label* label = Label::createWithTTF(text, font(), 33.f, Size{600.f, 60.f},
+                                        TextHAlignment::CENTER, TextVAlignment::CENTER);
+    ASSERT_NE(label, nullptr);
+    label->setRasterScale(scale);
+    label->updateContent();
+    ASSERT_TRUE(label->getTexture());
+    const int px = static_cast<int>(std::lround(33.f * scale));
+    const int lineWidth = static_cast<int>(text.size()) * (px * 3 / 5);
+    EXPECT_GE(label->getTexture()->getPixelsWide(), lineWidth) << "the line's end is cut off";
+    EXPECT_LE(label->getTexture()->getPixelsWide(), lineWidth + 2);
+  }
+  FontRasterizer::install(nullptr);
 }
 
 }  // namespace
