@@ -2,8 +2,11 @@
 // every piece is on the board but one row, so the board shows most of its tiles and the tray is
 // full width:
 //   BM_PuzzleViewFrame     one whole frame through the GL renderer, offscreen 720 × 1280 on
-//                          Mesa's software rasteriser, ended by a one-pixel read-back; counters:
-//                          draw calls (beside their limit) and quads.
+//                          Mesa's software rasteriser, ended by a one-pixel read-back, beside
+//                          the plain-GL replay of the same frame's draw list (bench/replay);
+//                          counters: engine / replay ratio, draw calls (beside their limit),
+//                          overdraw in screens' worth, quads, and replay_mismatched_px (0 when
+//                          the replay drew the engine's pixels).
 //   BM_PuzzleViewTouchMove the dispatch of one move event while a board piece is dragged.
 //   BM_PuzzleViewCycles    100 open / close cycles; counters: resident memory growth (percent)
 //                          and the piece textures still cached after the last close.
@@ -21,6 +24,8 @@
 
 #include "app/BaseScene.h"
 #include "app/SceneManager.h"
+#include "bench/replay/ReplayCounters.h"
+#include "bench/replay/ReplayMeter.h"
 #include "data/ContentManager.h"
 #include "data/ContentResourceHelper.h"
 #include "data/Database.h"
@@ -142,18 +147,16 @@ void BM_PuzzleViewFrame(benchmark::State& state) {
   RefPtr<JigsawPuzzleView> view(openBoard());
   Scene* scene = SceneManager::getScene();
   const Size design{static_cast<float>(kWidth), static_cast<float>(kHeight)};
-  for (auto _ : state) {
+  const auto draw = [&] {
     renderer->beginFrame(design, Color4F{0.f, 0.f, 0.f, 1.f});
     scene->visit(renderer.get(), AffineTransform::IDENTITY, 0);
     renderer->endFrame();
-    std::uint8_t p[4];
-    glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    benchmark::DoNotOptimize(p[0]);
-  }
-  const FrameStats& stats = renderer->getFrameStats();
-  state.counters["draw_calls"] = stats.drawCalls;
+  };
+  bench::ReplayMeter meter(*renderer);
+  for (auto _ : state) state.SetIterationTime(meter.measureFrame(nullptr, draw));
+  bench::reportReplayFigures(state, meter.getFigures(), 0.0, 0.0);
   state.counters["draw_calls_limit"] = 12;
-  state.counters["quads"] = stats.quads;
+  state.counters["quads"] = renderer->getFrameStats().quads;
   view->removeFromParent();
   view = nullptr;
   renderer.reset();
@@ -225,7 +228,7 @@ void BM_PuzzleViewCycles(benchmark::State& state) {
   state.counters["piece_textures_left"] = static_cast<double>(piecesCached);
 }
 
-BENCHMARK(BM_PuzzleViewFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PuzzleViewFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PuzzleViewTouchMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PuzzleViewCycles)->Iterations(1)->Unit(benchmark::kMillisecond);
 

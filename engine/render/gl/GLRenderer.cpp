@@ -177,6 +177,7 @@ Rect GLRenderer::computeFrameViewport(const Size& designSize) {
 
 void GLRenderer::setViewportPixels(const Rect& pixels) {
   currentViewport_ = pixels;
+  if (recorder_) recorder_->viewportSet(pixels);
   glViewport(static_cast<GLint>(std::lround(pixels.origin.x)),
              static_cast<GLint>(std::lround(pixels.origin.y)),
              static_cast<GLsizei>(std::lround(pixels.size.width)),
@@ -199,6 +200,7 @@ void GLRenderer::onBeginFrame(const Size& designSize, const Color4F& clear) {
   glClearDepthf(1.f);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glDisable(GL_STENCIL_TEST);
+  if (recorder_) recorder_->frameBegan(frameViewport_);
   setViewportPixels(frameViewport_);
   // The colour clear waits for the first drawing: when that is an opaque cover of the whole
   // frame, clearing would fill every pixel once more for nothing.
@@ -218,6 +220,7 @@ void GLRenderer::clearColorIfPending(bool coveredByNextBatch) {
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
   glClear(GL_COLOR_BUFFER_BIT);
+  if (recorder_) recorder_->colorCleared(clearColor_);
   if (bound != 0) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
   // The scissor state is the renderer's: put it back as it was asked.
   if (scissorEnabled_) glEnable(GL_SCISSOR_TEST);
@@ -231,6 +234,7 @@ void GLRenderer::onEndFrame() {
   // Without a window to present to (offscreen), nothing else makes the GL work of a frame
   // start: it would pile up frame after frame.
   glFlush();
+  if (recorder_) recorder_->frameEnded();
 }
 
 // ---- drawing ----------------------------------------------------------------------------------
@@ -340,39 +344,69 @@ void GLRenderer::drawBatch(const Batch& batch, const Vertex* vertices, std::size
                  GL_STREAM_DRAW);
   }
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, nullptr);
+  if (recorder_) {
+    GLFrameRecorder::Draw draw;
+    draw.program = batch.program;
+    draw.programState = batch.programState;
+    draw.texture = batch.texture ? batch.texture->getName() : 0;
+    draw.blend = batch.blend;
+    draw.projection = getProjectionMatrix();
+    draw.vertices = vertices;
+    draw.vertexCount = vertexCount;
+    draw.indices = indices;
+    draw.indexCount = indexCount;
+    recorder_->drawn(draw);
+  }
 }
 
 void GLRenderer::applyStencil(StencilMode mode, int layer, bool inverted) {
   clearColorIfPending(false);
   const GLuint bit = 1u << layer;
+  GLFrameRecorder::Stencil setting;
   switch (mode) {
     case StencilMode::OFF:
-      glDisable(GL_STENCIL_TEST);
-      glStencilMask(0xFF);
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       break;
     case StencilMode::WRITE:
-      glEnable(GL_STENCIL_TEST);
+      setting.testEnabled = true;
       // Only this layer's bit: the clear and the writes leave the outer layers alone.
-      glStencilMask(bit);
-      glClearStencil(inverted ? 0xFF : 0);
-      glClear(GL_STENCIL_BUFFER_BIT);
+      setting.writeMask = bit;
+      setting.clearStencil = true;
+      setting.clearValue = inverted ? 0xFF : 0;
       // Every fragment fails, so nothing reaches the colour buffer and the fail operation
       // marks the stencil's shape.
-      glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
-      glStencilOp(inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
-      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      setting.func = GL_NEVER;
+      setting.reference = static_cast<int>(bit);
+      setting.funcMask = bit;
+      setting.failOp = inverted ? GL_ZERO : GL_REPLACE;
+      setting.colorWrite = false;
       break;
     case StencilMode::TEST: {
       const GLuint upTo = (bit << 1) - 1;
-      glEnable(GL_STENCIL_TEST);
-      glStencilMask(0);
-      glStencilFunc(GL_EQUAL, static_cast<GLint>(upTo), upTo);
-      glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      setting.testEnabled = true;
+      setting.writeMask = 0;
+      setting.func = GL_EQUAL;
+      setting.reference = static_cast<int>(upTo);
+      setting.funcMask = upTo;
+      setting.failOp = GL_KEEP;
       break;
     }
   }
+  if (setting.testEnabled)
+    glEnable(GL_STENCIL_TEST);
+  else
+    glDisable(GL_STENCIL_TEST);
+  glStencilMask(setting.writeMask);
+  if (setting.clearStencil) {
+    glClearStencil(setting.clearValue);
+    glClear(GL_STENCIL_BUFFER_BIT);
+  }
+  if (setting.testEnabled) {
+    glStencilFunc(setting.func, setting.reference, setting.funcMask);
+    glStencilOp(setting.failOp, GL_KEEP, GL_KEEP);
+  }
+  const GLboolean color = setting.colorWrite ? GL_TRUE : GL_FALSE;
+  glColorMask(color, color, color, color);
+  if (recorder_) recorder_->stencilSet(setting);
 }
 
 void GLRenderer::applyScissor(bool enabled, const Rect& rect) {
@@ -380,6 +414,7 @@ void GLRenderer::applyScissor(bool enabled, const Rect& rect) {
   scissorEnabled_ = enabled;
   if (!enabled) {
     glDisable(GL_SCISSOR_TEST);
+    if (recorder_) recorder_->scissorSet(false, 0, 0, 0, 0);
     return;
   }
   const float sx =
@@ -395,11 +430,16 @@ void GLRenderer::applyScissor(bool enabled, const Rect& rect) {
   glScissor(static_cast<GLint>(x0), static_cast<GLint>(y0),
             static_cast<GLsizei>(std::max(0L, x1 - x0)),
             static_cast<GLsizei>(std::max(0L, y1 - y0)));
+  if (recorder_)
+    recorder_->scissorSet(true, static_cast<int>(x0), static_cast<int>(y0),
+                          static_cast<int>(std::max(0L, x1 - x0)),
+                          static_cast<int>(std::max(0L, y1 - y0)));
 }
 
 void GLRenderer::runCustomCommand(const std::function<void()>& command) {
   clearColorIfPending(false);
   command();
+  if (recorder_) recorder_->customCommandRun();
   invalidateState();
   setViewportPixels(currentViewport_);
 }
@@ -407,16 +447,18 @@ void GLRenderer::runCustomCommand(const std::function<void()>& command) {
 void GLRenderer::bindRenderTarget(std::uint32_t target, const Size& size, bool clearFirst,
                                   const Color4F& clear) {
   clearColorIfPending(false);
-  if (target == 0) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    currentDesignSize_ = size;
-    setViewportPixels(frameViewport_);
-  } else {
+  GLuint framebuffer = 0;
+  if (target != 0) {
     auto it = targets_.find(target);
-    glBindFramebuffer(GL_FRAMEBUFFER, it == targets_.end() ? 0 : it->second.framebuffer);
-    currentDesignSize_ = size;
-    setViewportPixels({0.f, 0.f, size.width, size.height});
+    framebuffer = it == targets_.end() ? 0 : it->second.framebuffer;
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  if (recorder_) recorder_->targetBound(framebuffer, clearFirst, clear);
+  currentDesignSize_ = size;
+  if (target == 0)
+    setViewportPixels(frameViewport_);
+  else
+    setViewportPixels({0.f, 0.f, size.width, size.height});
   if (clearFirst) {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -12,6 +12,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/gl/GLFrameRecorder.h"
 #include "engine/render/gl/GLSurface.h"
 
 namespace engine {
@@ -55,6 +56,11 @@ class GLRenderer : public Renderer, public GraphicsDevice {
 
   const std::string& getGLVersion() const { return version_; }
 
+  // Hands the GL work of the frames drawn from now on to `recorder` (null: to nobody). The
+  // recorder must outlive its use; set it between frames.
+  void setFrameRecorder(GLFrameRecorder* recorder) { recorder_ = recorder; }
+  GLFrameRecorder* getFrameRecorder() const { return recorder_; }
+
   // ---- GraphicsDevice -----------------------------------------------------------------------
   std::uint32_t createTexture(int width, int height, const std::uint8_t* rgba,
                               TextureFilter filter) override;
@@ -97,6 +103,7 @@ class GLRenderer : public Renderer, public GraphicsDevice {
 
   std::string version_;
   bool packedDepthStencil_ = false;
+  GLFrameRecorder* recorder_ = nullptr;
 
   std::uint32_t vertexBuffer_ = 0;
   std::uint32_t indexBuffer_ = 0;
