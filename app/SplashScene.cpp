@@ -8,6 +8,7 @@
 #include "data/User.h"
 #include "engine/base/Create.h"
 #include "quillox/plugins/QXAnalytics.h"
+#include "quillox/utils/Log.h"
 
 SplashScene* SplashScene::create() { return engine::createRef<SplashScene>(); }
 
@@ -18,8 +19,15 @@ bool SplashScene::init() {
   login();
 
   schedule(
-      [this](float) {
-        if (launchImageFinished_ && loginCompleted_) replaceMainScene();
+      [this](float dt) {
+        if (!launchImageFinished_ || !loginCompleted_) return;
+        if (!mapPicturesLoaded_) {
+          mapPicturesWaited_ += dt;
+          if (mapPicturesWaited_ < MAP_PICTURES_WAIT) return;
+          quillox::Log::w("SplashScene: map pictures still decoding after %.2f s, going on",
+                          static_cast<double>(mapPicturesWaited_));
+        }
+        replaceMainScene();
       },
       CHECK_INTERVAL, CHECK_SCHEDULER_KEY);
   scheduleOnce([](float) { QXAnalytics::setCurrentScreen(ANALYTICS_SCREEN_SPLASH, ""); },
@@ -51,10 +59,15 @@ void SplashScene::loginCompleted() {
   // found through it.
   ContentManager::getInstance()->init();
   User::getInstance()->init();
-  ContentResourceHelper::getInstance()->preload();
+  std::weak_ptr<char> alive = alive_;
+  ContentResourceHelper::getInstance()->preload([this, alive] {
+    if (!alive.expired()) mapPicturesLoaded();
+  });
 }
 
 void SplashScene::launchImageFinished() { launchImageFinished_ = true; }
+
+void SplashScene::mapPicturesLoaded() { mapPicturesLoaded_ = true; }
 
 void SplashScene::replaceMainScene() {
   if (mainSceneRequested_) return;

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include "app/BaseScene.h"
 
 class LogoView;
 
 // The first scene: the brand logo on white while the configuration, the puzzle database and
-// the player's progress load, then the main scene. Loading is synchronous and done within
-// init(); the main scene is asked for at the first check after the logo has finished, that
+// the player's progress load, then the main scene. That loading is synchronous and done within
+// init(); the two large map pictures decode in the background meanwhile. The main scene is
+// asked for at the first check after the logo has finished and the map pictures are in, that
 // is about LogoView::FINISHED_SECONDS plus at most one CHECK_INTERVAL after the scene starts.
+// Should the pictures still be decoding MAP_PICTURES_WAIT after the logo, the splash hands
+// over anyway and the map decodes what it lacks itself: late, but never a blank map.
 class SplashScene : public BaseScene {
  public:
   SplashScene() = default;
@@ -15,6 +20,7 @@ class SplashScene : public BaseScene {
   static constexpr const char* CHECK_SCHEDULER_KEY = "CHECK_REPLACE_MAIN_SCENE_SCHEDULER";
   static constexpr float SCREEN_NAME_DELAY = 0.1f;
   static constexpr const char* SCREEN_NAME_SCHEDULER_KEY = "SPLASH_SCREEN_NAME";
+  static constexpr float MAP_PICTURES_WAIT = 1.f;
 
   static SplashScene* create();
   bool init() override;
@@ -27,12 +33,15 @@ class SplashScene : public BaseScene {
   // Once: marks the loading done and loads the database, the progress and the map pictures.
   void loginCompleted();
   void launchImageFinished();
+  // The background decodes of the main scene's map pictures have delivered (or failed).
+  void mapPicturesLoaded();
   // Asks for the main scene, at most once.
   void replaceMainScene();
 
   bool isMainSceneRequested() const { return mainSceneRequested_; }
   bool isLaunchImageFinished() const { return launchImageFinished_; }
   bool isLoginCompleted() const { return loginCompleted_; }
+  bool isMapPicturesLoaded() const { return mapPicturesLoaded_; }
   LogoView* getLogoView() const { return logoView_; }
 
  private:
@@ -40,6 +49,11 @@ class SplashScene : public BaseScene {
   bool launchImageFinished_ = false;
   bool loginCompleted_ = false;
   bool logoMode_ = true;
+  bool mapPicturesLoaded_ = false;
+  // Seconds the checks have waited for the map pictures once everything else was done.
+  float mapPicturesWaited_ = 0.f;
+  // The texture loader's callback may outlive the scene; it holds this weakly.
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
   // A child; the scene owns it.
   LogoView* logoView_ = nullptr;
 };

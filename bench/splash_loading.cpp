@@ -1,7 +1,9 @@
-// What the splash scene waits for before it may hand over: the game configuration, the puzzle
-// database and the player's progress for 40 puzzles, the two map pictures decoded and the
-// background loads started; and what one progress save costs (the whole list re-encrypted and
-// flushed), which happens after every clear and every unlock video.
+// What the splash scene's loading costs the main thread: the game configuration, the puzzle
+// database and the player's progress for 40 puzzles, and the background loads started (the two
+// map pictures first: they decode on the loader's thread while the logo plays); how long after
+// the start those two are in (they must be long before the 3.5 s logo ends); and what one
+// progress save costs (the whole list re-encrypted and flushed), which happens after every clear
+// and every unlock video.
 //
 // The content is made here (the same shapes as the generated content: two 1024 × 1024 map
 // pictures, 40 map thumbnails of 120 × 120, encrypted JSON), in a scratch directory. Textures
@@ -156,21 +158,41 @@ class Device {
   engine::AutoreleasePool pool_;
 };
 
+constexpr double LOADING_LIMIT_MS = 10.0;
+
 // What the splash's login does, in its order. Arg 1: the player's first start (the progress is
-// built and written); arg 0: a returning player (40 stored statuses read back).
+// built and written); arg 0: a returning player (40 stored statuses read back). Timed: the main
+// thread's share. Counters: that share against the 10 ms limit, and the milliseconds until the
+// map pictures were delivered (loader thread and main-thread hand-over included).
 void SplashLoading(benchmark::State& state) {
   Device device;
   const bool firstStart = state.range(0) == 1;
   PatchManager::getInstance()->init();
+  auto* cache = engine::TextureCache::getInstance();
+  double mainMs = 0.0, mapReadyMs = 0.0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    bool mapIn = false;
+    std::chrono::steady_clock::time_point mapAt;
     PatchManager::getInstance()->patch();
     ContentManager::getInstance()->init();
     User::getInstance()->init();
-    ContentResourceHelper::preload();
+    ContentResourceHelper::preload([&] {
+      mapIn = true;
+      mapAt = std::chrono::steady_clock::now();
+    });
+    const auto loaded = std::chrono::steady_clock::now();
     state.PauseTiming();
-    if (User::getInstance()->getPuzzleStatuses().size() != PUZZLE_COUNT ||
-        !engine::TextureCache::getInstance()->getTextureForKey(DIR_CONTENT_WORLD_MAP +
-                                                               "main_map.png"))
+    mainMs += std::chrono::duration<double, std::milli>(loaded - start).count();
+    const auto deadline = loaded + std::chrono::seconds(10);
+    while (!mapIn && std::chrono::steady_clock::now() < deadline) {
+      engine::Director::getInstance()->getMainThreadQueue().runPending();
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    mapReadyMs += std::chrono::duration<double, std::milli>(mapAt - start).count();
+    if (!mapIn || User::getInstance()->getPuzzleStatuses().size() != PUZZLE_COUNT ||
+        !cache->getTextureForKey(DIR_CONTENT_WORLD_MAP + "main_map.png") ||
+        !cache->getTextureForKey(DIR_CONTENT_WORLD_MAP + "main_map_wave.png"))
       state.SkipWithError("the content did not load");
     device.forgetLoad();
     if (firstStart) {
@@ -179,8 +201,19 @@ void SplashLoading(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
+  const double n = static_cast<double>(state.iterations());
+  if (n > 0) {
+    state.counters["main_ms"] = mainMs / n;
+    state.counters["main_vs_limit"] = mainMs / n / LOADING_LIMIT_MS;
+    state.counters["map_ready_ms"] = mapReadyMs / n;
+  }
 }
-BENCHMARK(SplashLoading)->ArgName("first_start")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SplashLoading)
+    ->ArgName("first_start")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
 
 // The data part alone (configuration, database, progress), without the pictures.
 void SplashDataOnly(benchmark::State& state) {
@@ -197,7 +230,7 @@ void SplashDataOnly(benchmark::State& state) {
 }
 BENCHMARK(SplashDataOnly)->Unit(benchmark::kMillisecond);
 
-// Where the splash's time goes: one of the two map pictures decoded on the main thread.
+// What each of the two map pictures would cost the main thread if it were decoded there.
 void MapPictureDecode(benchmark::State& state) {
   Device device;
   auto* cache = engine::TextureCache::getInstance();

@@ -1,14 +1,13 @@
 #include "data/ContentResourceHelper.h"
 
 #include <cstdio>
-#include <system_error>
-#include <thread>
+#include <memory>
+#include <utility>
 
 #include "app/GameConstants.h"
 #include "data/Database.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/platform/PlatformServices.h"
-#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileSystem.h"
 #include "quillox/utils/Log.h"
@@ -29,31 +28,21 @@ std::string format(const char* pattern, Args... args) {
   return out;
 }
 
-// The main scene opens on the map and its wave layer, so both are in the cache when this
-// returns. They are the largest pictures of the game, and their PNG decodes (some 15 ms each)
-// are most of the splash's loading time: the wave layer decodes on a helper thread meanwhile.
-// Only the decode runs there; the texture is made here. A texture made from pixels keeps a copy
-// of them to survive a lost context (one from a file would decode it again): 4 MB for the wave.
-void loadMapPictures(engine::TextureCache* cache) {
-  const std::string mapName = DIR_CONTENT_WORLD_MAP + "main_map.png";
-  const std::string waveName = DIR_CONTENT_WORLD_MAP + "main_map_wave.png";
-  const std::string waveKey = engine::FileSystem::getInstance()->fullPathForFilename(waveName);
-  engine::Image wave;
-  std::thread decoder;
-  if (!waveKey.empty() && !cache->getTextureForKey(waveKey)) {
-    try {
-      decoder = std::thread([&wave, waveKey] { wave.initWithImageFile(waveKey); });
-    } catch (const std::system_error&) {
-      // No thread to be had: decode it here after the first.
-    }
-  }
-  cache->addImage(mapName);
-  if (!decoder.joinable()) {
-    cache->addImage(waveName);
-    return;
-  }
-  decoder.join();
-  if (!wave.isEmpty()) cache->addImage(wave, waveKey);
+// The main scene opens on the map and its wave layer. They are the largest pictures of the game
+// and their PNG decodes (some 15 ms each) were most of the splash's loading time, so they go to
+// the texture loader first, ahead of everything else, and decode while the logo plays. Textures
+// made by the loader know their file, so neither keeps a copy of its pixels for a lost context.
+void loadMapPictures(engine::TextureCache* cache, std::function<void()> loaded) {
+  struct Waiting {
+    int left = 2;
+    std::function<void()> loaded;
+  };
+  auto waiting = std::make_shared<Waiting>();
+  waiting->loaded = std::move(loaded);
+  for (const char* name : {"main_map.png", "main_map_wave.png"})
+    cache->addImageAsync(DIR_CONTENT_WORLD_MAP + name, [waiting](engine::Texture2D*) {
+      if (--waiting->left == 0 && waiting->loaded) waiting->loaded();
+    });
 }
 
 }  // namespace
@@ -90,10 +79,10 @@ std::string ContentResourceHelper::getPuzzleTileImage(const PuzzleData& data, in
          format("%s/%s_tile_%03d.png", data.puzzleId.c_str(), data.puzzleId.c_str(), n);
 }
 
-void ContentResourceHelper::preload() {
+void ContentResourceHelper::preload(std::function<void()> mapPicturesLoaded) {
   const double start = QXSystemUtils::getCurrentTimeSeconds();
   auto* cache = engine::TextureCache::getInstance();
-  loadMapPictures(cache);
+  loadMapPictures(cache, std::move(mapPicturesLoaded));
   for (const char* name : {"coming_soon.png", "wave.png", "cloud.png"})
     cache->addImageAsync(DIR_CONTENT_WORLD_MAP + name, nullptr);
   for (const auto& data : Database::getPuzzles())

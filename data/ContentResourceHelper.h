@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "data/PuzzleData.h"
@@ -24,9 +25,11 @@ class ContentResourceHelper {
   // Tile n counted from 1, as the board numbers them.
   static std::string getPuzzleTileImage(const PuzzleData& data, int n);
 
-  // The two map pictures the main scene shows first are loaded now; the other map pictures
-  // and every puzzle's map thumbnail start loading in the background. Needs the database.
-  static void preload();
+  // Starts loading every map picture and every puzzle's map thumbnail in the background, the
+  // two pictures the main scene shows first ahead of the rest. `mapPicturesLoaded` (may be
+  // empty) runs on the main thread once both of those have been decoded or found missing.
+  // Needs the database.
+  static void preload(std::function<void()> mapPicturesLoaded = nullptr);
   // Drops the thumb and every tile of the puzzle from the texture cache. The map thumbnail
   // stays: the map keeps showing it.
   static void removePuzzleTexture(const PuzzleData& data);

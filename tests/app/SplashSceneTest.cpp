@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <thread>
+
+#include "app/GameConstants.h"
 #include "app/LogoView.h"
 #include "app/SceneManager.h"
 #include "app/SplashScene.h"
 #include "engine/core/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "map/MainScene.h"
 #include "tests/app/AppFixture.h"
@@ -128,6 +136,86 @@ TEST_F(LongLogoSplashTest, ALongerAnimationIsCutOff) {
   // The splash hands over in the middle of the 6 s: the logo stops where it is.
   EXPECT_TRUE(splash_->isMainSceneRequested());
   EXPECT_FALSE(logo->isRunning());
+}
+
+// The two map pictures the main scene opens on, as real files: they decode on the texture
+// loader's thread while the logo plays.
+class SplashMapPicturesTest : public AppTest {
+ protected:
+  SplashMapPicturesTest() : resources_(TestEnvironment::makeTempDir("splash-map")) {
+    const std::uint8_t pixels[8 * 8 * 4] = {200, 120, 40, 255};
+    engine::Image image;
+    image.initWithRawData(pixels, 8, 8, false);
+    std::filesystem::create_directories(resources_ / DIR_CONTENT_WORLD_MAP);
+    for (const char* name : {"main_map.png", "main_map_wave.png"})
+      image.saveToFile((resources_ / (DIR_CONTENT_WORLD_MAP + name)).string());
+  }
+  std::string resourceDir() const override { return resources_.string() + "/"; }
+  void SetUp() override {
+    AppTest::SetUp();
+    makePhoneView();
+    SceneManager::getInstance()->replace(SceneType::SPLASH);
+    splash_ = dynamic_cast<SplashScene*>(SceneManager::getScene());
+    ASSERT_NE(splash_, nullptr);
+  }
+  void TearDown() override {
+    splash_ = nullptr;
+    engine::TextureCache::destroyInstance();
+    AppTest::TearDown();
+  }
+  static bool cached(const std::string& name) {
+    return engine::TextureCache::getInstance()->getTextureForKey(DIR_CONTENT_WORLD_MAP + name);
+  }
+  // Drops the loader's pending decodes unreported, as a device too slow to finish them would
+  // look to the splash.
+  static void loseTheDecodes() { engine::TextureCache::destroyInstance(); }
+
+  std::filesystem::path resources_;
+  engine::RefPtr<SplashScene> splash_;
+};
+
+TEST_F(SplashMapPicturesTest, TheMainSceneFindsTheMapPicturesDecodedWhileTheLogoPlayed) {
+  // The decodes are only delivered on the main thread, so nothing is in yet.
+  EXPECT_FALSE(splash_->isMapPicturesLoaded());
+  EXPECT_FALSE(cached("main_map.png"));
+  step();  // the splash takes the screen; its time starts with the next frame
+  // Real time passes for the loader; the game's clock stands still meanwhile.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!splash_->isMapPicturesLoaded() && std::chrono::steady_clock::now() < deadline) {
+    engine::Director::getInstance()->getMainThreadQueue().runPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(splash_->isMapPicturesLoaded());
+  EXPECT_TRUE(cached("main_map.png"));
+  EXPECT_TRUE(cached("main_map_wave.png"));
+  step(209);
+  EXPECT_FALSE(splash_->isMainSceneRequested());
+  step(1);
+  EXPECT_TRUE(splash_->isMainSceneRequested());
+}
+
+TEST_F(SplashMapPicturesTest, ALateMapPictureHoldsTheMainSceneUntilItArrives) {
+  loseTheDecodes();
+  step(1 + 210 + 30);  // the logo is done, half a second of waiting
+  EXPECT_TRUE(splash_->isLaunchImageFinished());
+  EXPECT_FALSE(splash_->isMainSceneRequested());
+  splash_->mapPicturesLoaded();
+  step(3);  // the next check
+  EXPECT_TRUE(splash_->isMainSceneRequested());
+}
+
+TEST_F(SplashMapPicturesTest, PicturesThatNeverArriveAreDecodedByTheMapItself) {
+  loseTheDecodes();
+  const int waitFrames = static_cast<int>(SplashScene::MAP_PICTURES_WAIT / kFrame);
+  step(1 + 210 + waitFrames - 6);
+  EXPECT_FALSE(splash_->isMainSceneRequested());
+  step(12);
+  ASSERT_TRUE(splash_->isMainSceneRequested());
+  step();
+  EXPECT_NE(dynamic_cast<MainScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
+  // Not a blank map: the main scene decoded both pictures on its own.
+  EXPECT_TRUE(cached("main_map.png"));
+  EXPECT_TRUE(cached("main_map_wave.png"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "app/GameConstants.h"
@@ -155,7 +157,7 @@ class ContentTextures : public DataFixture {
   std::unique_ptr<engine::AutoreleasePool> pool_;
 };
 
-TEST_F(ContentTextures, PreloadLoadsTheMapNowAndTheRestInTheBackground) {
+TEST_F(ContentTextures, PreloadLoadsEverythingInTheBackgroundTheMapPicturesFirst) {
   for (const char* name :
        {"main_map.png", "main_map_wave.png", "coming_soon.png", "wave.png", "cloud.png"})
     writePng(DIR_CONTENT_WORLD_MAP + name);
@@ -165,12 +167,22 @@ TEST_F(ContentTextures, PreloadLoadsTheMapNowAndTheRestInTheBackground) {
   writePuzzles(R"([{"puzzle_id":"p01"},{"puzzle_id":"p02"},{"puzzle_id":"p03"}])");
   loadDatabase();
 
-  helper()->preload();
-  EXPECT_TRUE(cached(DIR_CONTENT_WORLD_MAP + "main_map.png"));
-  EXPECT_TRUE(cached(DIR_CONTENT_WORLD_MAP + "main_map_wave.png"));
+  // Nothing is decoded on the calling thread: results only arrive through the main-thread queue.
+  int reported = 0;
+  bool bothInWhenReported = false;
+  helper()->preload([&] {
+    ++reported;
+    bothInWhenReported = cached(DIR_CONTENT_WORLD_MAP + "main_map.png") &&
+                         cached(DIR_CONTENT_WORLD_MAP + "main_map_wave.png");
+  });
+  EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 0u);
+  EXPECT_EQ(reported, 0);
   ASSERT_TRUE(
       pumpUntil([] { return engine::TextureCache::getInstance()->getPendingAsyncCount() == 0; }));
-  for (const char* name : {"coming_soon.png", "wave.png", "cloud.png"})
+  EXPECT_EQ(reported, 1);
+  EXPECT_TRUE(bothInWhenReported);
+  for (const char* name :
+       {"main_map.png", "main_map_wave.png", "coming_soon.png", "wave.png", "cloud.png"})
     EXPECT_TRUE(cached(DIR_CONTENT_WORLD_MAP + name)) << name;
   EXPECT_TRUE(cached("content/puzzle/p01/p01_world_map.png"));
   EXPECT_TRUE(cached("content/puzzle/p02/p02_world_map.png"));
@@ -178,27 +190,39 @@ TEST_F(ContentTextures, PreloadLoadsTheMapNowAndTheRestInTheBackground) {
   EXPECT_FALSE(cached("content/puzzle/p01/p01_thumb.png"));
   EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 7u);
 
-  // A second splash finds everything cached and keeps the textures it has.
+  // A second splash finds everything cached, keeps the textures it has and still hears back.
   auto* wave = engine::TextureCache::getInstance()->getTextureForKey(DIR_CONTENT_WORLD_MAP +
                                                                      "main_map_wave.png");
-  helper()->preload();
-  ASSERT_TRUE(
-      pumpUntil([] { return engine::TextureCache::getInstance()->getPendingAsyncCount() == 0; }));
+  helper()->preload([&] { ++reported; });
+  ASSERT_TRUE(pumpUntil([&] { return reported == 2; }));
   EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(DIR_CONTENT_WORLD_MAP +
                                                                   "main_map_wave.png"),
             wave);
   EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 7u);
 }
 
-TEST_F(ContentTextures, PreloadWithoutTheMapPicturesGoesOn) {
+TEST_F(ContentTextures, PreloadWithoutTheMapPicturesGoesOnAndStillReports) {
   writePng("content/puzzle/p01/p01_world_map.png");
+  writePng(DIR_CONTENT_WORLD_MAP + "main_map.png");
+  // The sea layer is there but damaged: it fails in the loader, as a missing file would.
+  std::filesystem::create_directories(resources_ / DIR_CONTENT_WORLD_MAP);
+  std::ofstream(resources_ / (DIR_CONTENT_WORLD_MAP + "main_map_wave.png")) << "not a picture";
   writePuzzles(R"([{"puzzle_id":"p01"}])");
   loadDatabase();
+  int reported = 0;
+  helper()->preload([&] { ++reported; });
+  ASSERT_TRUE(pumpUntil([&] {
+    return reported == 1 && engine::TextureCache::getInstance()->getPendingAsyncCount() == 0;
+  }));
+  EXPECT_TRUE(cached("content/puzzle/p01/p01_world_map.png"));
+  EXPECT_TRUE(cached(DIR_CONTENT_WORLD_MAP + "main_map.png"));
+  EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 2u);
+
+  // Without a callback (the engine's own start of the loads) nothing is owed to anyone.
   helper()->preload();
   ASSERT_TRUE(
       pumpUntil([] { return engine::TextureCache::getInstance()->getPendingAsyncCount() == 0; }));
-  EXPECT_TRUE(cached("content/puzzle/p01/p01_world_map.png"));
-  EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 1u);
+  EXPECT_EQ(reported, 1);
 }
 
 TEST_F(ContentTextures, RemovingAPuzzlesTexturesKeepsItsMapThumbnail) {
