@@ -41,7 +41,8 @@ class ContentResourceHelper {
 // The common sounds and language variants of pictures.
 class ResourceHelper {
  public:
-  // Decodes the main and game music and the click sound ahead of their first play.
+  // Readies the main and game music and the click sound ahead of their first play (the click
+  // is decoded; the music, which streams as it plays, is only opened).
   static void preload();
   // name with every ".png" replaced by "_ko.png" on a Korean device and "_en.png" elsewhere.
   static std::string getLocalizedImage(const std::string& name);

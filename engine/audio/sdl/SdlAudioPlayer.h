@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -13,14 +14,24 @@
 #include <vector>
 
 #include "engine/audio/AudioPlayerBase.h"
+#include "engine/audio/sdl/MusicStreamer.h"
 
 struct Mix_Chunk;
 
 namespace engine {
 
-// The audio device through SDL_mixer: each file is decoded once into a Mix_Chunk (WAV, MP3,
-// OGG, ...) and every instance plays on a mixer channel of its own; channels are added as
-// more sounds play at once. Preloads decode on a worker thread.
+class StreamVoice;
+
+// The audio device through SDL_mixer. Every instance plays on a mixer channel of its own;
+// channels are added as more sounds play at once.
+//
+// Effects (and any file that is not long MP3) are decoded once, whole, into a Mix_Chunk (WAV,
+// MP3, OGG, ...); preloads decode them on a worker thread. Music, an MP3 file of at least the
+// streaming threshold, is never decoded whole: each instance decodes as it plays into a short
+// ring that a streaming thread keeps filled, and the mixer's audio thread copies from the ring
+// into a channel that otherwise plays a silent loop. Volume, pause and stop work on that
+// channel as on any other. A looping music continues from its first sample after its last one,
+// gaplessly (the encoder's delay and padding are trimmed).
 //
 // SDL_mixer is one global mixer, so only one of these can be open at a time.
 class SdlAudioPlayer : public AudioPlayerBase {
@@ -39,6 +50,17 @@ class SdlAudioPlayer : public AudioPlayerBase {
   // Mixer channels allocated so far.
   int getChannelCount() const { return channelCount_; }
   static constexpr int kMaxChannels = 256;
+
+  // MP3 files at least this long are streamed (checked when a file is first played, preloaded
+  // or measured; set it before that).
+  static constexpr double kStreamMinSeconds = 10.0;
+  void setStreamingThreshold(double seconds) { streamMinSeconds_ = seconds; }
+  // Music instances streaming now.
+  std::size_t getStreamCount() const;
+  // Frames a streaming instance has handed to the mixer so far; -1 when the id streams not.
+  std::int64_t getStreamedFrames(int audioId) const;
+  // Bytes of decoded samples held: the whole-decoded sounds and the streams' rings.
+  std::size_t getDecodedBytes() const;
 
  protected:
   int startVoice(int audioId, const std::string& path, bool loop, float volume) override;
@@ -63,11 +85,22 @@ class SdlAudioPlayer : public AudioPlayerBase {
   void finishPreload(const std::string& path, bool ok);
   static void onChannelFinished(int channel);
 
+  // ---- streaming ----
+  // Seconds of the file when it is MP3 that can be streamed, else a negative number; probed once
+  // per path.
+  double streamSeconds(const std::string& path);
+  bool isStreamed(const std::string& path);
+  int startStream(int audioId, const std::string& path, bool loop, float volume);
+  // Main thread: halts the channel of a stream (so the mixer lets go of it) and frees it.
+  void releaseStream(int channel);
+  static void mixStream(int channel, void* samples, int bytes, void* voice);
+
   bool open_ = false;
   int channelCount_ = 0;
   int frequency_ = 0;
   int outputChannels_ = 0;
   int bytesPerSample_ = 0;
+  std::uint16_t format_ = 0;
   // The audio id each mixer channel plays, -1 when free. The mixer's audio thread clears an
   // entry when the channel ends; whoever clears it reports (or, for a stop, swallows) the end.
   std::array<std::atomic<int>, kMaxChannels> owners_;
@@ -83,6 +116,16 @@ class SdlAudioPlayer : public AudioPlayerBase {
   bool loaderStop_ = false;
   std::thread loader_;
   std::unordered_map<std::string, std::vector<PreloadCallback>> waiting_;  // main thread
+
+  // Streaming, main thread except where the mixer reads its voice through the channel effect.
+  double streamMinSeconds_ = kStreamMinSeconds;
+  std::unordered_map<std::string, double> streamSeconds_;
+  std::array<std::shared_ptr<StreamVoice>, kMaxChannels> streams_;
+  std::array<int, kMaxChannels> streamIds_{};
+  std::vector<std::uint8_t> silenceBytes_;
+  Mix_Chunk* silence_ = nullptr;
+  // Declared last: destroyed (its thread joined) before the voices it fills.
+  MusicStreamer streamer_;
 };
 
 }  // namespace engine
