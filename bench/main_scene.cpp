@@ -2,11 +2,15 @@
 // the clouds of the decoration data, on an offscreen 720 × 1280 window on Mesa's software GL.
 //   BM_MainSceneFrame/glide_zoom  one frame while the map glides across the island and zooms
 //                                 between 1 and 2.5: the frame's update (waves, clouds,
-//                                 culling) and its drawing, ended by a one-pixel read-back;
-//                                 counters: draw calls beside their limit, and filled pixels
-//                                 in screens' worth beside theirs (triangle areas of the
-//                                 frame's draw list clipped to the window, measured with the
-//                                 recording renderer, and the GL renderer's own count).
+//                                 culling) and its drawing, ended by a one-pixel read-back,
+//                                 beside the plain-GL replay of each frame's own draw list
+//                                 (bench/replay); counters: engine / replay (the whole frame)
+//                                 and draw / replay (without the update), draw calls beside
+//                                 their limit, and filled pixels in screens' worth beside
+//                                 theirs (filled_screens = overdraw: triangle areas of the
+//                                 captured draw list clipped to the window and scissors;
+//                                 renderer_overdraw is the GL renderer's own count, which
+//                                 includes geometry outside the window).
 //   BM_MainSceneFrame/zoomed_out  the same gliding at the smallest scale (everything on screen)
 //   BM_MainSceneFrame/zoomed_in   and at the largest (culling leaves few markers to draw);
 //                                 counter: markers drawn.
@@ -14,7 +18,6 @@
 //                                 grown view; counter: resident memory growth (percent).
 // Run pinned: taskset -c 0,1 build/bench/bench_main_scene
 
-#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -28,6 +31,8 @@
 
 #include "app/BaseScene.h"
 #include "app/SceneManager.h"
+#include "bench/replay/ReplayCounters.h"
+#include "bench/replay/ReplayMeter.h"
 #include "data/ContentManager.h"
 #include "data/Database.h"
 #include "data/GameConfiguration.h"
@@ -37,7 +42,6 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/sdl/SdlGLContext.h"
 #include "engine/render/gl/GLRenderer.h"
-#include "engine/render/null/NullRenderer.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/JigsawPuzzleView.h"
@@ -135,59 +139,6 @@ void glide(WorldMap* map, int n, float fixedScale) {
   map->moveMap({lo.x + (hi.x - lo.x) * u, lo.y + (hi.y - lo.y) * v});
 }
 
-// The area of a triangle's part inside the window (Sutherland-Hodgman against each edge).
-double visibleArea(const Vertex& a, const Vertex& b, const Vertex& c) {
-  std::vector<Vec2> poly{{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
-  const float w = static_cast<float>(kWidth), h = static_cast<float>(kHeight);
-  // Inside-ness and the crossing point for each of the four edges.
-  for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
-    auto value = [edge, w, h](const Vec2& p) {
-      switch (edge) {
-        case 0:
-          return p.x;
-        case 1:
-          return w - p.x;
-        case 2:
-          return p.y;
-        default:
-          return h - p.y;
-      }
-    };
-    std::vector<Vec2> out;
-    for (std::size_t i = 0; i < poly.size(); ++i) {
-      const Vec2& p = poly[i];
-      const Vec2& q = poly[(i + 1) % poly.size()];
-      const float vp = value(p), vq = value(q);
-      if (vp >= 0.f) out.push_back(p);
-      if ((vp >= 0.f) != (vq >= 0.f)) out.push_back(p + (q - p) * (vp / (vp - vq)));
-    }
-    poly = std::move(out);
-  }
-  double area = 0.0;
-  for (std::size_t i = 0; i < poly.size(); ++i) {
-    const Vec2& p = poly[i];
-    const Vec2& q = poly[(i + 1) % poly.size()];
-    area += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
-  }
-  return std::fabs(area) / 2.0;
-}
-
-// Screens' worth of rasterised area inside the window in the frame's draw list (design
-// points; the window is one design screen).
-double filledScreens(const NullRenderer& recorder) {
-  double area = 0.0;
-  for (const NullRenderer::Record& r : recorder.getRecords()) {
-    if (r.kind != NullRenderer::Record::Kind::DRAW) continue;
-    for (std::size_t i = 0; i + 2 < r.indices.size(); i += 3) {
-      const Vertex& a = r.vertices[r.indices[i]];
-      const Vertex& b = r.vertices[r.indices[i + 1]];
-      const Vertex& c = r.vertices[r.indices[i + 2]];
-      area += visibleArea(a, b, c);
-    }
-  }
-  return area / (static_cast<double>(kWidth) * kHeight);
-}
-
 int markersDrawn(const WorldMap* map) {
   int drawn = 0;
   for (const WorldMapPuzzle* marker : map->getPuzzles()) drawn += marker->isVisible() ? 1 : 0;
@@ -208,42 +159,29 @@ void BM_MainSceneFrame(benchmark::State& state, float fixedScale) {
   WorldMap* map = world().map.get();
   Scene* scene = SceneManager::getScene();
   const Size design{static_cast<float>(kWidth), static_cast<float>(kHeight)};
-  NullRenderer recorder;
-  double overdraw = 0, drawCalls = 0, maxDrawCalls = 0, filled = 0, maxFilled = 0, drawn = 0;
+  double drawn = 0;
   int n = 0;
-  for (auto _ : state) {
+  const auto update = [&] {
     glide(map, n++, fixedScale);
     Director::getInstance()->stepFrame(kFrame);
+  };
+  const auto draw = [&] {
     renderer->beginFrame(design, Color4F{0.f, 0.f, 0.f, 1.f});
     scene->visit(renderer.get(), AffineTransform::IDENTITY, 0);
     renderer->endFrame();
-    std::uint8_t p[4];
-    glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    benchmark::DoNotOptimize(p[0]);
-
-    state.PauseTiming();
-    const double calls = renderer->getFrameStats().drawCalls;
-    overdraw += renderer->getFrameStats().overdraw();
-    drawCalls += calls;
-    maxDrawCalls = std::max(maxDrawCalls, calls);
-    recorder.beginFrame(design, Color4F{0.f, 0.f, 0.f, 1.f});
-    scene->visit(&recorder, AffineTransform::IDENTITY, 0);
-    const double screens = filledScreens(recorder);
-    recorder.endFrame();
-    filled += screens;
-    maxFilled = std::max(maxFilled, screens);
+  };
+  bench::ReplayMeter meter(*renderer);
+  for (auto _ : state) {
+    state.SetIterationTime(meter.measureFrame(update, draw));
     drawn += markersDrawn(map);
-    state.ResumeTiming();
   }
   const double frames = n > 0 ? n : 1;
-  state.counters["draw_calls"] = drawCalls / frames;
-  state.counters["draw_calls_max"] = maxDrawCalls;
+  bench::reportReplayFigures(state, meter.getFigures(), 0.0, 0.0);
   state.counters["draw_calls_limit"] = 16;
-  state.counters["filled_screens"] = filled / frames;
-  state.counters["filled_screens_max"] = maxFilled;
+  // The captured frames' filled pixels, clipped to the window and scissors.
+  state.counters["filled_screens"] = meter.getFigures().overdraw();
+  state.counters["filled_screens_max"] = meter.getFigures().overdrawMax;
   state.counters["filled_screens_limit"] = 3;
-  // The GL renderer's own count of the window pixels it filled.
-  state.counters["renderer_overdraw"] = overdraw / frames;
   state.counters["markers_drawn"] = drawn / frames;
   state.counters["markers"] = static_cast<double>(map->getPuzzles().size());
   state.counters["waves"] = static_cast<double>(map->getWaves().size());
@@ -303,10 +241,15 @@ void BM_MainSceneCycles(benchmark::State& state) {
   state.counters["rss_limit_percent"] = 5;
 }
 
-BENCHMARK_CAPTURE(BM_MainSceneFrame, glide_zoom, 0.f)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MainSceneFrame, zoomed_out, WorldMap::MIN_SCALE)
+BENCHMARK_CAPTURE(BM_MainSceneFrame, glide_zoom, 0.f)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MainSceneFrame, zoomed_in, WorldMap::MAX_SCALE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MainSceneFrame, zoomed_out, WorldMap::MIN_SCALE)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MainSceneFrame, zoomed_in, WorldMap::MAX_SCALE)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainSceneCycles)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

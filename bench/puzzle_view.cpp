@@ -12,7 +12,6 @@
 //                          and the piece textures still cached after the last close.
 // Run pinned: taskset -c 0,1 build/bench/bench_puzzle_view
 
-#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 

@@ -65,6 +65,11 @@ class FrameCapture : public engine::GLFrameRecorder {
   const std::vector<std::uint16_t>& getIndices() const { return indices_; }
   const engine::Rect& getViewport() const { return viewport_; }
   std::size_t getCustomCommands() const { return customCommands_; }
+  // Pixels the frame's draws write colour to, each counted once per draw that covers it:
+  // triangles clipped to the viewport and scissor they were drawn with (offscreen targets
+  // included, stencil shapes not). Divided by the frame's viewport it is the overdraw in
+  // screens' worth of what the rasteriser really fills.
+  double countFilledPixels() const;
   // A whole frame was seen (begin to end) and nothing in it was foreign GL code, so a replay
   // can draw exactly its pixels.
   bool isReplayable() const { return began_ && ended_ && customCommands_ == 0; }

@@ -60,6 +60,7 @@ double ReplayMeter::measureFrame(const std::function<void()>& update,
   glFinish();
   const Clock::time_point engineStart = Clock::now();
   if (update) update();
+  const Clock::time_point drawStart = Clock::now();
   draw();
   const engine::Rect viewport = renderer_.getFrameViewport();
   readOnePixel(viewport);
@@ -94,12 +95,16 @@ double ReplayMeter::measureFrame(const std::function<void()>& update,
   }
   ++figures_.frames;
   figures_.engineMs += engineSeconds * 1e3;
+  figures_.updateMs += seconds(engineStart, drawStart) * 1e3;
   figures_.replayMs += replaySeconds * 1e3;
   const double calls = stats.drawCalls;
   figures_.drawCallsSum += calls;
   figures_.drawCallsMax = std::max(figures_.drawCallsMax, calls);
-  figures_.overdrawSum += stats.overdraw();
-  figures_.overdrawMax = std::max(figures_.overdrawMax, stats.overdraw());
+  const double framePixels = static_cast<double>(viewport.size.width) * viewport.size.height;
+  const double overdraw = framePixels > 0.0 ? capture_.countFilledPixels() / framePixels : 0.0;
+  figures_.overdrawSum += overdraw;
+  figures_.overdrawMax = std::max(figures_.overdrawMax, overdraw);
+  figures_.rendererOverdrawSum += stats.overdraw();
   return engineSeconds;
 }
 

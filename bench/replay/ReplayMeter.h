@@ -29,13 +29,17 @@ class ReplayMeter {
  public:
   struct Figures {
     int frames = 0;
-    // Sums over the frames, milliseconds of wall time.
+    // Sums over the frames, milliseconds of wall time; the engine's includes the update.
     double engineMs = 0.0;
+    double updateMs = 0.0;
     double replayMs = 0.0;
     double drawCallsSum = 0.0;
     double drawCallsMax = 0.0;
+    // Filled pixels of the captured frames (clipped to what they draw into) in screens' worth,
+    // and the renderer's own count (whole geometry, clipped to nothing).
     double overdrawSum = 0.0;
     double overdrawMax = 0.0;
+    double rendererOverdrawSum = 0.0;
     int comparedFrames = 0;
     // The most pixels that differed between engine and replay in one compared frame.
     std::size_t mismatchedPixelsMax = 0;
@@ -44,10 +48,13 @@ class ReplayMeter {
     std::string error;
 
     double ratio() const { return replayMs > 0.0 ? engineMs / replayMs : 0.0; }
+    // The drawing alone (visit, batching, GL) against the replay.
+    double drawRatio() const { return replayMs > 0.0 ? (engineMs - updateMs) / replayMs : 0.0; }
     double engineFrameMs() const { return frames > 0 ? engineMs / frames : 0.0; }
     double replayFrameMs() const { return frames > 0 ? replayMs / frames : 0.0; }
     double drawCalls() const { return frames > 0 ? drawCallsSum / frames : 0.0; }
     double overdraw() const { return frames > 0 ? overdrawSum / frames : 0.0; }
+    double rendererOverdraw() const { return frames > 0 ? rendererOverdrawSum / frames : 0.0; }
   };
 
   // `renderer` draws the frames (its GL context current) and must outlive the meter.

@@ -311,6 +311,26 @@ TEST_F(FrameReplayLimits, AFrameWithForeignGLCodeIsNotReplayed) {
   EXPECT_FALSE(replayer.prepare(late, &error));
 }
 
+TEST_F(FrameReplayLimits, FilledPixelsCountWhatTheWindowAndTheScissorLetThrough) {
+  const RefPtr<Texture2D> square = solidTexture(100, 100, {200, 30, 30, 255});
+  scene()->addChild(LayerColor::create({10, 40, 70, 160}));
+  // A quarter inside the window, three quarters outside.
+  scene()->addChild(sprite(square.get(), 0.f, 0.f));
+  // 40 × 40 of it through the scissor.
+  ScissorNode* window = ScissorNode::create({200.f, 200.f, 40.f, 40.f});
+  window->addChild(sprite(square.get(), 220.f, 220.f));
+  scene()->addChild(window);
+  // Stencil shapes write no colour.
+  ClippingNode* clip = ClippingNode::create(sprite(square.get(), 100.f, 300.f));
+  clip->addChild(sprite(square.get(), 100.f, 300.f, 0.5f));
+  scene()->addChild(clip);
+  FrameCapture capture;
+  renderer_->setFrameRecorder(&capture);
+  render();
+  renderer_->setFrameRecorder(nullptr);
+  EXPECT_NEAR(capture.countFilledPixels(), 320.0 * 480.0 + 2500.0 + 1600.0 + 2500.0, 1.0);
+}
+
 TEST_F(FrameReplayLimits, TheMeterComparesAndCountsEveryFrameItMeasures) {
   Textures textures;
   Sprite* moving = sprite(textures.blue.get(), 50.f, 50.f, 2.f);
