@@ -1,7 +1,7 @@
 // The frames of each common popup's enter action, over an empty scene on an offscreen 720 × 1280
 // window (Mesa's software GL), each beside the plain-GL replay of its own draw list
-// (bench/replay). The loading bar has no enter action and is left out. An iteration shows the
-// popup, measures every frame while its enter action runs (the update, which steps the action, and
+// (bench/replay). An iteration shows the popup, measures every frame while its enter action runs
+// (the loading bar has none: its first 15 frames) (the update, which steps the action, and
 // the drawing, ended by a one-pixel read-back), then takes the popup away. The limits: engine /
 // replay ≤ 1.10 for those frames and at most two screens' worth of filled pixels in any of them
 // (the dimmer and the panel); counters engine_replay_ratio beside ratio_limit, overdraw_max beside
@@ -32,6 +32,7 @@
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/KeyValueStore.h"
 #include "popup/BasePopup.h"
+#include "popup/CommonLoadingBar.h"
 #include "popup/CommonPopups.h"
 #include "popup/PopupManager.h"
 #include "popup/ReviewPopup.h"
@@ -95,7 +96,8 @@ World& world() {
 // Shows the popup and returns it, entering.
 using Show = std::function<BasePopup*()>;
 
-void BM_PopupEnterFrame(benchmark::State& state, Show show) {
+// `fixedFrames` > 0: measure that many frames after the show instead of the enter action's.
+void BM_PopupEnterFrame(benchmark::State& state, Show show, int fixedFrames) {
   if (!world().ok) {
     state.SkipWithError("no GL ES context");
     return;
@@ -120,16 +122,23 @@ void BM_PopupEnterFrame(benchmark::State& state, Show show) {
     if (!popup) return -1.0;
     double seconds = 0.0;
     int frames = 0;
-    while (popup->isRunningEnterAction() && frames < kMaxEnterFrames) {
+    const auto entering = [&] {
+      return fixedFrames > 0 ? frames < fixedFrames : popup->isRunningEnterAction();
+    };
+    while (entering() && frames < kMaxEnterFrames) {
       if (meter)
         seconds += meter->measureFrame(update, draw);
       else
         update(), draw();
       ++frames;
     }
-    const bool stillEntering = popup->isRunningEnterAction();
-    popup->setIgnoreDismissAction(true);
-    popup->dismissWithAction(nullptr);
+    const bool stillEntering = fixedFrames == 0 && popup->isRunningEnterAction();
+    if (auto* bar = dynamic_cast<CommonLoadingBar*>(popup.get())) {
+      bar->dismissWithDelay(0.f);
+    } else {
+      popup->setIgnoreDismissAction(true);
+      popup->dismissWithAction(nullptr);
+    }
     for (int i = 0; i < 30; ++i) update();
     if (stillEntering || frames == 0) return -1.0;
     return seconds / frames;
@@ -149,20 +158,23 @@ void BM_PopupEnterFrame(benchmark::State& state, Show show) {
   state.counters["popups_left"] = PopupManager::getPopupCount();
 }
 
-#define POPUP_CASE(name, show)                      \
-  BENCHMARK_CAPTURE(BM_PopupEnterFrame, name, show) \
-      ->Iterations(20)                              \
-      ->UseManualTime()                             \
+// `frames` 0: the frames of the enter action.
+#define POPUP_CASE(name, frames, show)                      \
+  BENCHMARK_CAPTURE(BM_PopupEnterFrame, name, show, frames) \
+      ->Iterations(20)                                      \
+      ->UseManualTime()                                     \
       ->Unit(benchmark::kMillisecond)
 
-POPUP_CASE(Setting, [] { return PopupManager::show(PopupType::SETTING, -1); });
-POPUP_CASE(ExitAlert, [] { return PopupManager::show(PopupType::EXIT_APP, -1); });
-POPUP_CASE(Credit, [] { return PopupManager::show(PopupType::CREDIT, -1); });
-POPUP_CASE(Review, []() -> BasePopup* {
+POPUP_CASE(Setting, 0, [] { return PopupManager::show(PopupType::SETTING, -1); });
+POPUP_CASE(ExitAlert, 0, [] { return PopupManager::show(PopupType::EXIT_APP, -1); });
+POPUP_CASE(Credit, 0, [] { return PopupManager::show(PopupType::CREDIT, -1); });
+POPUP_CASE(Review, 0, []() -> BasePopup* {
   ReviewPopup* popup = ReviewPopup::create();
   SceneManager::getScene()->addChild(popup, ReviewPopup::Z_ORDER);
   return popup;
 });
+POPUP_CASE(LoadingBar, 15, []() -> BasePopup* { return CommonLoadingBar::create()->show(1000); });
+
 }  // namespace
 
 BENCHMARK_MAIN();
