@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GameConstants.h"
+#include "app/InterstitialHook.h"
 #include "app/SceneManager.h"
 #include "data/ContentManager.h"
 #include "data/ContentResourceHelper.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/storage/FileSystem.h"
 #include "game/BoardKeeper.h"
+#include "gift/GiftManager.h"
 #include "popup/CommonPopups.h"
 #include "popup/PopupManager.h"
 #include "popup/ReviewHelper.h"
@@ -48,7 +50,8 @@ AppDelegate::~AppDelegate() {
   BoardKeeper::saveAll();
   ContentManager::destroyInstance();
   tornDown("ContentManager");
-  // GiftManager::destroyInstance() follows here once the gift manager exists.
+  GiftManager::destroyInstance();
+  tornDown("GiftManager");
   GameConfiguration::destroyInstance();
   tornDown("GameConfiguration");
   User::destroyInstance();
@@ -129,7 +132,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
   PatchManager::getInstance()->init();
 
-  // GiftManager::getInstance()->init() joins here with the gift manager.
+  GiftManager::getInstance()->init();
+  connectInterstitialHook();
 
   SceneManager::getInstance()->replace(SceneType::SPLASH);
   return true;

@@ -4,6 +4,7 @@
 #include "engine/core/Node.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "gift/GiftManager.h"
 #include "popup/PopupManager.h"
 #include "quillox/base/QXDirector.h"
 #include "quillox/plugins/ads/AdsHelper.h"
@@ -16,7 +17,7 @@ void removeListeners(engine::Ref* target) {
   if (AdsEventDispatcher* ads = AdsHelper::getInstance()->getEventDispatcher())
     ads->removeListener(target);
   if (PopupManager* popups = PopupManager::peekInstance()) popups->removeListener(target);
-  // The gift manager's listeners join here with the gift manager.
+  GiftManager::removeListener(target);
 }
 
 void BaseScene::onEnter() {

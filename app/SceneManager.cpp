@@ -3,6 +3,7 @@
 #include "app/SplashScene.h"
 #include "engine/core/Director.h"
 #include "engine/render/TransitionFade.h"
+#include "gift/GiftManager.h"
 #include "map/MainScene.h"
 #include "quillox/base/QXDirector.h"
 #include "quillox/utils/QXScheduleHelper.h"
@@ -46,9 +47,10 @@ void SceneManager::replace(SceneType type, const SceneFactory& factory) {
   previousSceneType_ = sceneType_;
   sceneType_ = type;
 
-  // Gift boxes do not outlive the scene they fly over: GiftManager::setEnabled(false) and
-  // removeAllGiftBox() go here once the gift manager exists; the new scene enables gifts
-  // again when it wants them.
+  // Gift boxes do not outlive the scene they fly over; the new scene enables gifts again when
+  // it wants them.
+  GiftManager::setEnabled(false);
+  GiftManager::removeAllGiftBox();
 
   scene_ = factory ? factory() : nullptr;
   if (scene_) {

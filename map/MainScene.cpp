@@ -1,11 +1,14 @@
 #include "map/MainScene.h"
 
+#include "app/BannerView.h"
 #include "app/GameConstants.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/render/Sprite.h"
+#include "game/JigsawPuzzleView.h"
 #include "game/PuzzleLauncher.h"
+#include "gift/GiftManager.h"
 #include "map/ReviewMoment.h"
 #include "map/UpdateComingSoonPopup.h"
 #include "map/WorldMap.h"
@@ -84,6 +87,7 @@ void MainScene::initWorldMap() {
   worldMap_->setOnPuzzleOpenedListener([this] { onMapPuzzleOpened(); });
   worldMap_->setOnPuzzleClosedListener([this] { onMapPuzzleClosed(); });
   addChild(worldMap_, 0);
+  if (BannerView* banner = BannerView::create()) addChild(banner, BannerView::Z_ORDER);
 }
 
 void MainScene::initMenu() {
@@ -155,6 +159,21 @@ void MainScene::onEnter() {
 
 void MainScene::onEnterTransitionDidFinish() {
   BaseScene::onEnterTransitionDidFinish();
+  // Gift balloons may fly over the map from now on; an earned boost has no effect here yet.
+  GiftManager::setEnabled(GiftType::BOOST, true);
+  GiftManager::setCheckEnabled(true);
+  GiftListener* gifts = GiftListener::create();
+  gifts->setTarget(this);
+  gifts->onGiftRewarded = [](const GiftRewardItem&) {};
+  GiftManager::addListener(gifts);
+  // No balloon over a puzzle being played.
+  GiftManager::setCheckGate(this, [this] {
+    if (worldMap_ && worldMap_->isPuzzleViewOpen()) return false;
+    // A puzzle opened straight from the command line is the scene's own child.
+    for (engine::Node* child : getChildren())
+      if (dynamic_cast<JigsawPuzzleView*>(child)) return false;
+    return true;
+  });
   QXAudioEngine::playBGM(SOUND_BGM_MAIN, true);
   if (!ConsentManager::isPrivacyPolicyChecked()) {
     QXDirector::getInstance()->setScreenTouchLocked(false);

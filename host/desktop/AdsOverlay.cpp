@@ -251,7 +251,8 @@ void AdsOverlay::layoutFullScreen() {
       countdown_->setString(seconds);
       countdown_->setPosition(closeButton_->getPosition());
     }
-    if (caption_) caption_->setString(closable ? "" : "Advert closes in " + seconds + " s");
+    // The countdown in the corner says it all; the poster keeps its own call to action.
+    if (caption_) caption_->setString("");
     return;
   }
   // The moving picture: a slow pan across the wide picture, with a gentle breathing zoom.

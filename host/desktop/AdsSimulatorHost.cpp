@@ -69,7 +69,12 @@ quillox::BridgeValue AdsSimulatorHost::callStaticMethod(const quillox::BridgeCal
   const std::string& m = call.methodName;
   if (m == "initAd") {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (initialized_) return {};
     initialized_ = true;
+    // As the usual network SDK does once started: the full-screen adverts are fetched at once,
+    // so the first ones are ready before the game's own reload checks come round.
+    startLoad(Kind::INTERSTITIAL);
+    startLoad(Kind::REWARDED_VIDEO);
     return {};
   }
   if (m == "loadBanner" || m == "loadInterstitial" || m == "loadRewardedVideo") {
@@ -156,7 +161,7 @@ void AdsSimulatorHost::finishLoad(Kind kind, int outcome) {
     s.loading = false;
     if (outcome == LOADED) {
       s.loaded = true;
-      s.creative = nextCreative_++;
+      s.creative = nextCreative_[static_cast<int>(kind)]++;
       if (kind == Kind::BANNER && bannerShown_) {
         showBanner = true;
         bannerCreative = s.creative;
@@ -265,6 +270,11 @@ void AdsSimulatorHost::onFullScreenClosed() {
   open_.reset();
   thread_.post(0, [this, kind, shown] {
     if (shown) fire(callbacksOf(kind).closed);
+    // The next advert of the kind is fetched at once, as caching SDKs do.
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      startLoad(kind);
+    }
     std::function<void()> resume;
     {
       std::lock_guard<std::mutex> lock(mutex_);

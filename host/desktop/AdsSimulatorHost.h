@@ -25,6 +25,9 @@ namespace host::desktop {
 // shows as soon as its load ends (or reports the failure). One full-screen advert at a time: a
 // show while one is open is ignored.
 //
+// Like the caching SDKs it stands for, it fetches an interstitial and a video as soon as it is
+// started (initAd), and the next one of a kind as soon as one has closed.
+//
 // Bridge calls and the presenter's reports may come from any thread.
 class AdsSimulatorHost : public quillox::PluginHost {
  public:
@@ -108,7 +111,8 @@ class AdsSimulatorHost : public quillox::PluginHost {
   std::mt19937 random_;
   bool initialized_ = false;
   Slot slots_[3];
-  int nextCreative_ = 0;
+  // Each kind cycles through its own house adverts.
+  int nextCreative_[3] = {0, 0, 0};
   std::optional<Open> open_;
   bool bannerShown_ = false;
   bool bannerRefreshScheduled_ = false;

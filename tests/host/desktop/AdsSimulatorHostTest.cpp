@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -49,9 +50,17 @@ class AdsSimulatorHostTest : public testing::Test {
     bridge.reset();
   }
 
+  // A started simulator without load delays whose first interstitial and video loads (made
+  // at start) have ended; the log starts empty.
   AdsSimulatorHost& make(AdsSimulatorSettings settings) {
-    settings.loadDelayMin = settings.loadDelayMax = std::min(settings.loadDelayMax, 0.0);
-    return makeWithDelay(settings);
+    settings.loadDelayMin = settings.loadDelayMax = 0.0;
+    AdsSimulatorHost& host = makeWithDelay(settings);
+    waitFired(2);
+    settle();
+    std::lock_guard<std::mutex> lock(mutex_);
+    fired_.clear();
+    onCaller_ = 0;
+    return host;
   }
   AdsSimulatorHost& makeWithDelay(const AdsSimulatorSettings& settings) {
     host_ = std::make_shared<AdsSimulatorHost>(settings);
@@ -124,16 +133,21 @@ AdsSimulatorSettings filled(double video = 2, double countdown = 5) {
   return s;
 }
 
-TEST_F(AdsSimulatorHostTest, ALoadAnswersFromTheSimulatorsOwnThread) {
-  AdsSimulatorHost& host = make(filled());
-  EXPECT_FALSE(bridge.callStaticBooleanMethod(ADS_MANAGER, "isRewardedVideoLoaded"));
-  call("loadRewardedVideo");
-  EXPECT_EQ(waitFired(1), (Log{cb::REWARDED_VIDEO_ON_AD_LOADED}));
+TEST_F(AdsSimulatorHostTest, StartingFetchesTheFullScreenAdvertsFromItsOwnThread) {
+  AdsSimulatorSettings s = filled();
+  s.loadDelayMin = s.loadDelayMax = 0;
+  AdsSimulatorHost& host = makeWithDelay(s);
+  Log fired = waitFired(2);
+  std::sort(fired.begin(), fired.end());
+  EXPECT_EQ(fired, (Log{cb::INTERSTITIAL_ON_AD_LOADED, cb::REWARDED_VIDEO_ON_AD_LOADED}));
   EXPECT_EQ(onCaller_, 0) << "no callback runs on the caller's thread";
   EXPECT_TRUE(host.isLoaded(Kind::REWARDED_VIDEO));
   EXPECT_TRUE(bridge.callStaticBooleanMethod(ADS_MANAGER, "isRewardedVideoLoaded"));
+  EXPECT_FALSE(bridge.callStaticBooleanMethod(ADS_MANAGER, "isBannerLoaded"));
   call("loadRewardedVideo");  // loaded already: no second load
-  EXPECT_EQ(settle().size(), 1u);
+  bridge.callStaticVoidMethod(ADS_MANAGER, "initAd", std::string("app"), std::string("b"),
+                              std::string("i"), std::string("r"));
+  EXPECT_EQ(settle().size(), 2u);
 }
 
 struct FailureCase {
@@ -176,8 +190,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AdsSimulatorHostTest, AVideoWatchedToTheEndRewardsOnceBeforeItsClose) {
   AdsSimulatorHost& host = make(filled(7));
-  call("loadRewardedVideo");
-  waitFired(1);
   call("showRewardedVideo");
   EXPECT_EQ(waitRequests(1), (Log{"open video 7"}));
   EXPECT_FALSE(host.isLoaded(Kind::REWARDED_VIDEO)) << "a shown advert is used up";
@@ -189,9 +201,11 @@ TEST_F(AdsSimulatorHostTest, AVideoWatchedToTheEndRewardsOnceBeforeItsClose) {
   host.onVideoCompleted();
   host.onFullScreenClosed();
   host.onFullScreenClosed();
-  EXPECT_EQ(waitFired(5), (Log{cb::REWARDED_VIDEO_ON_AD_LOADED, cb::REWARDED_VIDEO_ON_AD_OPENED,
-                               std::string(cb::REWARDED_VIDEO_ON_REWARDED) + " reward 1",
-                               cb::REWARDED_VIDEO_ON_AD_CLOSED, "resumeGame"}));
+  // The next video is fetched as soon as this one has closed.
+  EXPECT_EQ(waitFired(5),
+            (Log{cb::REWARDED_VIDEO_ON_AD_OPENED,
+                 std::string(cb::REWARDED_VIDEO_ON_REWARDED) + " reward 1",
+                 cb::REWARDED_VIDEO_ON_AD_CLOSED, "resumeGame", cb::REWARDED_VIDEO_ON_AD_LOADED}));
   EXPECT_EQ(settle().size(), 5u);
   EXPECT_EQ(waitRequests(1).size(), 1u) << "no second advert opened over the first";
   EXPECT_FALSE(host.getOpenAdvert());
@@ -199,24 +213,24 @@ TEST_F(AdsSimulatorHostTest, AVideoWatchedToTheEndRewardsOnceBeforeItsClose) {
 
 TEST_F(AdsSimulatorHostTest, AVideoClosedEarlyGivesNothing) {
   AdsSimulatorHost& host = make(filled());
-  call("loadRewardedVideo");
-  waitFired(1);
   call("showRewardedVideo");
   waitRequests(1);
   host.onFullScreenShown();
   host.onFullScreenClosed();
   host.onVideoCompleted();  // too late: it is closed
-  EXPECT_EQ(waitFired(4), (Log{cb::REWARDED_VIDEO_ON_AD_LOADED, cb::REWARDED_VIDEO_ON_AD_OPENED,
-                               cb::REWARDED_VIDEO_ON_AD_CLOSED, "resumeGame"}));
+  EXPECT_EQ(waitFired(4), (Log{cb::REWARDED_VIDEO_ON_AD_OPENED, cb::REWARDED_VIDEO_ON_AD_CLOSED,
+                               "resumeGame", cb::REWARDED_VIDEO_ON_AD_LOADED}));
   EXPECT_EQ(settle().size(), 4u);
 }
 
 TEST_F(AdsSimulatorHostTest, AVideoAskedForBeforeItLoadedShowsWhenTheLoadEnds) {
-  AdsSimulatorHost& host = make(filled());
+  AdsSimulatorSettings s = filled();
+  s.loadDelayMin = s.loadDelayMax = 0.2;
+  AdsSimulatorHost& host = makeWithDelay(s);  // the first video is still on its way
   call("showRewardedVideo");
   EXPECT_EQ(waitRequests(1), (Log{"open video 2"}));
   EXPECT_TRUE(host.getOpenAdvert());
-  EXPECT_EQ(waitFired(1), (Log{cb::REWARDED_VIDEO_ON_AD_LOADED}));
+  EXPECT_EQ(waitFired(2).size(), 2u);
 }
 
 TEST_F(AdsSimulatorHostTest, AVideoAskedForWhoseLoadFailsReportsTheFailureAndShowsNothing) {
@@ -229,19 +243,24 @@ TEST_F(AdsSimulatorHostTest, AVideoAskedForWhoseLoadFailsReportsTheFailureAndSho
   EXPECT_FALSE(host.getOpenAdvert());
 }
 
-TEST_F(AdsSimulatorHostTest, InterstitialsShowOnlyWhenLoadedWithTheirCountdown) {
+TEST_F(AdsSimulatorHostTest, InterstitialsShowWithTheirCountdownOnlyWhenLoaded) {
   AdsSimulatorHost& host = make(filled(2, 4));
-  call("showInterstitial");
-  EXPECT_TRUE(settle().empty()) << "no load is started for an interstitial shown unloaded";
-  call("loadInterstitial");
-  waitFired(1);
   call("showInterstitial");
   EXPECT_EQ(waitRequests(1), (Log{"open interstitial 4"}));
   host.onFullScreenShown();
   host.onVideoCompleted();  // an interstitial never rewards
   host.onFullScreenClosed();
-  EXPECT_EQ(waitFired(4), (Log{cb::INTERSTITIAL_ON_AD_LOADED, cb::INTERSTITIAL_ON_AD_OPENED,
-                               cb::INTERSTITIAL_ON_AD_CLOSED, "resumeGame"}));
+  EXPECT_EQ(waitFired(4), (Log{cb::INTERSTITIAL_ON_AD_OPENED, cb::INTERSTITIAL_ON_AD_CLOSED,
+                               "resumeGame", cb::INTERSTITIAL_ON_AD_LOADED}));
+}
+
+TEST_F(AdsSimulatorHostTest, AnInterstitialShownUnloadedDoesNothing) {
+  AdsSimulatorSettings s = filled();
+  s.fillRate = 0;
+  make(s);
+  call("showInterstitial");
+  EXPECT_TRUE(settle().empty()) << "no load is started for it";
+  EXPECT_TRUE(waitRequests(0).empty());
 }
 
 TEST_F(AdsSimulatorHostTest, ABannerShownBeforeItsLoadAppearsWhenLoaded) {
