@@ -196,10 +196,10 @@ TEST_F(AppDelegateTest, TheEndTakesTheSingletonsDownInOrderAndTheServicesLast) {
   });
   delegate_.reset();
   EXPECT_EQ(steps,
-            (std::vector<std::string>{"ContentManager", "GameConfiguration", "User", "PatchManager",
-                                      "SceneManager", "PopupManager", "ReviewHelper", "Database",
-                                      "ContentResourceHelper", "ConsentManager", "AdsHelper",
-                                      "PluginManager", "QXDirector"}));
+            (std::vector<std::string>{
+                "ContentManager", "GiftManager", "GameConfiguration", "User", "PatchManager",
+                "SceneManager", "PopupManager", "ReviewHelper", "Database", "ContentResourceHelper",
+                "ConsentManager", "AdsHelper", "PluginManager", "QXDirector"}));
   // Up to the last step the services still listened; then their three listeners went.
   EXPECT_EQ(dispatcher->getListenerCount(), listenersBeforeServices - 3);
 }

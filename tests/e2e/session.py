@@ -125,6 +125,10 @@ class Session:
         if data_dir:
             command += ["--data-dir", data_dir]
         command += list(args)
+        # Without adverts unless a session asks for them: a balloon or an interstitial would
+        # cover what the other sessions play (the advert session sets its own).
+        if "--ads" not in args:
+            command += ["--ads", "fill=0"]
         self.stderr = open(self.stderr_path, "w")
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                         stderr=self.stderr, env=environment, text=True)
