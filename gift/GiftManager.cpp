@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "gift/GiftBox.h"
 #include "gift/GiftPopup.h"
+#include "popup/BasePopup.h"
 #include "popup/CommonLoadingBar.h"
 #include "popup/PopupListener.h"
 #include "popup/PopupManager.h"
@@ -18,6 +19,16 @@
 namespace {
 
 GiftManager* gInstance = nullptr;
+
+// Registered popups that are in the scene graph: one made and never shown stays registered
+// but covers nothing, and must not hold the gifts off for good.
+bool isAnyPopupOnScreen() {
+  PopupManager* popups = PopupManager::peekInstance();
+  if (!popups) return false;
+  for (BasePopup* popup : popups->getPopups())
+    if (popup->isRunning()) return true;
+  return false;
+}
 
 engine::ValueMap itemParameters(GiftType type) {
   return {{ANALYTICS_PARAM_ITEM_NAME, engine::Value(getGiftItemName(type))}};
@@ -77,7 +88,11 @@ void GiftManager::initAdListener() {
 }
 
 void GiftManager::initPopupListener() {
-  PopupListener* listener = PopupListener::create([](engine::Node*, PopupEventType) {});
+  // A balloon never flies over a popup: one that is up when a popup comes is taken down at
+  // once, not at the next check, so it cannot catch a tap meant for the popup.
+  PopupListener* listener = PopupListener::create([](engine::Node*, PopupEventType event) {
+    if (event == PopupEventType::ENTER) removeAllGiftBox();
+  });
   listener->setTarget(this);
   PopupManager::getInstance()->addListener(listener);
 }
@@ -102,7 +117,7 @@ void GiftManager::setCheckGate(engine::Ref* owner, std::function<bool()> gate) {
 
 void GiftManager::runCheck() {
   if (SceneManager::isReplacing() || !SceneManager::getScene()) return;
-  if (gate_ && !gate_()) {
+  if (isAnyPopupOnScreen() || (gate_ && !gate_())) {
     removeAllGiftBox();
     return;
   }

@@ -17,9 +17,10 @@ class GiftBox;
 //
 // A periodic check (every checkInterval seconds, on the game's scheduler, so it stops with the
 // game) puts a balloon up while the gift is enabled in this scene, the check is enabled and a
-// rewarded video is ready. The check is held off while a balloon flies, while the popup is
-// open, while any rewarded video is on screen, for 2.5 s after the popup closes, and on every
-// scene change (the new scene enables gifts again when it wants them). Main thread.
+// rewarded video is ready. The check is held off while a balloon flies, while any popup is
+// open (a balloon flying when one opens is taken down), while any rewarded video is on screen,
+// for 2.5 s after the gift popup closes, and on every scene change (the new scene enables gifts
+// again when it wants them). Main thread.
 class GiftManager : public engine::Ref {
  public:
   static constexpr const char* CHECK_ENABLED_SCHEDULER_KEY =

@@ -1,10 +1,10 @@
 """The world map in the real program from a first start, through scene dumps and real input:
 the privacy notice, the intro, a marker tapped, the easy difficulty chosen, the tutorial
-followed, the puzzle solved piece by piece from the tray, the map showing the star, a locked
-video puzzle unlocked by watching the advert simulator's videos (a skipped one counts nothing,
-each played one a step, the difficulty buttons after the last), the wheel zooming, and a restart
-that keeps all of it. With a third argument, the screenshots looked at
-are kept there."""
+followed, the puzzle solved piece by piece from the tray, the interstitial after the clear
+closed, the map showing the star, a locked video puzzle unlocked by watching the advert
+simulator's videos (a skipped one counts nothing, each played one a step, the difficulty buttons
+after the last), the wheel zooming, and a restart that keeps all of it. With a third argument,
+the screenshots looked at are kept there."""
 
 import os
 import shutil
@@ -142,6 +142,22 @@ def solve(s):
     raise SessionError("the puzzle was not solved")
 
 
+def tap_clear_of_balloons(s, scene, node):
+    """Taps the marker once no gift balloon flies over it: a balloon drifts across the map while
+    a video is ready, and a tap on it opens the gift popup instead."""
+    for _ in range(40):
+        x, y, w, h = node["box"]
+        if not any(bx < x + w and x < bx + bw and by < y + h and y < by + bh
+                   for bx, by, bw, bh in (b["box"] for b in scene.find(name="gift_box"))):
+            s.tap(node)
+            return
+        s.wait(15)
+        scene = s.dump()
+        node = [n for n in scene.find(type="WorldMapPuzzle", visible=None)
+                if n["info"]["puzzle"] == node["info"]["puzzle"]][0]
+    raise SessionError("a balloon stayed over the marker for 10 s")
+
+
 def locked_video_marker(scene):
     """The locked video puzzle that needs the most videos, the nearest of those."""
     found = [n for n in scene.find(type="WorldMapPuzzle", visible=None)
@@ -237,6 +253,29 @@ def watch_video(s, scene, skip=False, shot=None):
     return scene
 
 
+def close_interstitial(s):
+    """A cleared puzzle is followed by an interstitial (every advert fills here): it covers the
+    good-job button until its countdown has run and it is closed. Returns the dump after it."""
+    for _ in range(60):
+        scene = s.dump()
+        info = the_overlay(scene)["info"]
+        if info.get("advert") == "interstitial" and info["closable"]:
+            close = scene.find(name="ad_close")
+            check(close, "the interstitial's close button")
+            s.tap(close[0])
+            break
+        check(info.get("advert") in (None, "interstitial"), "only an interstitial after a clear")
+        s.seconds(0.5)
+    else:
+        raise SessionError("no closable interstitial after the clear within 30 s")
+    for _ in range(20):
+        s.wait(15)
+        scene = s.dump()
+        if "advert" not in the_overlay(scene)["info"]:
+            return scene
+    raise SessionError("the interstitial did not close")
+
+
 def unlock_by_videos(s, scene, shot_dir):
     """Opens a locked video puzzle, watches as many videos as it needs, one step per video,
     and sees the panel give way to the difficulty buttons. Returns the puzzle's id."""
@@ -246,7 +285,7 @@ def unlock_by_videos(s, scene, shot_dir):
     puzzle = marker["info"]["puzzle"]
     needed = int(marker["info"]["videos_needed"])
     check(needed >= 1 and marker["info"]["videos_watched"] == 0, "no video watched yet")
-    s.tap(marker)
+    tap_clear_of_balloons(s, scene, marker)
     s.wait(60)
     scene = s.dump()
     popup = scene.find(type="ViewAdsPopup")
@@ -306,7 +345,7 @@ def main():
             check(marker is not None, "a normal marker is on screen")
             puzzle = marker["info"]["puzzle"]
             check(marker["info"]["grey"] and marker["info"]["stars"] == 0, "an unplayed marker")
-            s.tap(marker)
+            tap_clear_of_balloons(s, scene, marker)
             s.wait(40)
             scene = s.dump()
             check(root_info(scene).get("intro") is False, "the first touch ends the intro")
@@ -328,6 +367,7 @@ def main():
             s.wait(200)
             scene = s.dump()
             check(view_of(scene)["info"]["state"] == "cleared", "the puzzle is cleared")
+            scene = close_interstitial(s)
             s.screenshot(os.path.join(shot_dir, "puzzle-cleared.png"))
             good = scene.find(name="goodjob")
             check(good, "the good-job button")

@@ -93,6 +93,24 @@ TEST_F(GiftManagerTest, ARewardedVideoAnywhereTakesTheBalloonDownAndHoldsTheChec
   EXPECT_NE(boost()->box, nullptr);
 }
 
+TEST_F(GiftManagerTest, NoBalloonFliesOverAnOpenPopup) {
+  enable();
+  step(31);
+  ASSERT_NE(boost()->box, nullptr);
+  engine::RefPtr<SlidePopup> card(SlidePopup::create());
+  scene()->addChild(card, PopupManager::DEFAULT_Z_ORDER);
+  EXPECT_EQ(boost()->box, nullptr) << "taken down as the popup comes, not at the next check";
+  card->runEnterAction(nullptr);
+  step(120);
+  EXPECT_EQ(boost()->box, nullptr) << "none while it is open";
+  EXPECT_TRUE(boost()->checkEnabled) << "only held off, not switched off";
+  // One made and never shown stays registered, but covers nothing.
+  engine::RefPtr<SlidePopup> unshown(SlidePopup::create());
+  card->dismissWithAction(nullptr);
+  step(31);
+  EXPECT_NE(boost()->box, nullptr) << "back once the screen is clear";
+}
+
 TEST_F(GiftManagerTest, ASceneChangeRemovesTheBalloonAndDisablesGifts) {
   enable();
   step(31);
