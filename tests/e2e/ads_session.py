@@ -103,10 +103,11 @@ def main():
     work = tempfile.mkdtemp(prefix="tessaroam-ads-")
     data_dir = os.path.join(work, "data")
     with Session(program, resources, data_dir, args=["--ads", "fill=1,delay=0,video=2"]) as s:
+        # The splash loads in real time: wait for the notice, not for a number of frames.
         s.wait(260)
-        scene = s.dump()
+        scene = until(s, lambda sc: sc.find(type="Label", text="OK"), "the privacy notice",
+                      tries=120)
         ok = scene.find(type="Label", text="OK")
-        check(ok, "the privacy notice")
         s.tap(ok[0])
         scene = until(s, lambda sc: overlay(sc)["info"]["banner"], "the banner strip")
         banner = scene.one(name="ad_banner")

@@ -158,6 +158,20 @@ def tap_clear_of_balloons(s, scene, node):
     raise SessionError("a balloon stayed over the marker for 10 s")
 
 
+def the_main_scene(s):
+    """The dump once the map is up and its entry transition is over. The splash loads in real
+    time (pictures decode on the texture loader), so a fixed number of frames is not enough
+    on a busy machine."""
+    s.wait(260)
+    for _ in range(120):
+        scene = s.dump()
+        if (scene.scene == "MainScene" and not scene.transition
+                and scene.find(type="WorldMapPuzzle", visible=None)):
+            return scene
+        s.wait(15)
+    raise SessionError("the map did not come up within 30 s of frames")
+
+
 def locked_video_marker(scene):
     """The locked video puzzle that needs the most videos, the nearest of those."""
     found = [n for n in scene.find(type="WorldMapPuzzle", visible=None)
@@ -329,8 +343,7 @@ def main():
     os.makedirs(shot_dir, exist_ok=True)
     try:
         with Session(program, resources, data_dir, size=(360, 640), args=ADS) as s:
-            s.wait(260)
-            scene = s.dump()
+            scene = the_main_scene(s)
             ok = scene.find(type="Label", text="OK")
             check(ok, "the privacy notice is shown on the first start")
             s.screenshot(os.path.join(shot_dir, "consent-notice.png"))
@@ -400,8 +413,7 @@ def main():
             s.quit()
 
         with Session(program, resources, data_dir, size=(360, 640)) as s:
-            s.wait(260)
-            scene = s.dump()
+            scene = the_main_scene(s)
             check(not scene.find(type="Label", text="OK"), "the notice is not shown again")
             solved = [n for n in scene.find(type="WorldMapPuzzle", visible=None)
                       if n["info"]["puzzle"] == puzzle][0]
