@@ -152,8 +152,7 @@ def main():
     try:
         # ---- half a board, left through the pause popup and opened again -------------------
         with Session(program, resources, data_dir, size=(360, 640)) as s:
-            s.wait(260)
-            scene = s.dump()
+            scene = play.the_main_scene(s)
             s.tap(scene.find(type="Label", text="OK")[0])
             s.wait(10)
             scene = s.dump()
@@ -187,8 +186,7 @@ def main():
 
         # ---- a restart at another size, and a kill in the middle of a drop ----------------
         with Session(program, resources, data_dir, size=(720, 1280)) as s:
-            s.wait(260)
-            scene = s.dump()
+            scene = play.the_main_scene(s)
             check(marker_of(scene, puzzle)["info"].get("keptShare") == share, "ring after restart")
             s.screenshot(os.path.join(shot_dir, "resume-map-ring.png"))
             s.wheel(marker_of(scene, puzzle), 10)
@@ -214,8 +212,7 @@ def main():
 
         # ---- the board comes back whole; a retry elsewhere; finished from where it stopped --
         with Session(program, resources, data_dir, size=(360, 640)) as s:
-            s.wait(260)
-            scene = s.dump()
+            scene = play.the_main_scene(s)
             scene = choose(s, open_card(s, scene, puzzle), "normal")
             check(play.view_of(scene)["info"]["resumed"] is True, "resumed after the kill")
             found = board_of(scene)
