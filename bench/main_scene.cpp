@@ -14,6 +14,8 @@
 //   BM_MainSceneFrame/zoomed_out  the same gliding at the smallest scale (everything on screen)
 //   BM_MainSceneFrame/zoomed_in   and at the largest (culling leaves few markers to draw);
 //                                 counter: markers drawn.
+//   BM_DifficultyCardEnterFrame  the frames of the difficulty card's enter action over the
+//                                 map, beside their replays (limit 1.10, as for every popup).
 //   BM_MainSceneCycles            100 map → puzzle → map cycles through the map's own card and
 //                                 grown view; counter: resident memory growth (percent).
 // Run pinned: taskset -c 0,1 build/bench/bench_main_scene
@@ -188,19 +190,78 @@ void BM_MainSceneFrame(benchmark::State& state, float fixedScale) {
   state.counters["clouds"] = static_cast<double>(map->getClouds().size());
 }
 
+// A marker whose card leads to a puzzle.
+WorldMapPuzzle* playableMarker(WorldMap* map) {
+  for (WorldMapPuzzle* m : map->getPuzzles())
+    if (m->isUnlocked() && !m->isViewAdsType() &&
+        m->getData().worldMapType != PuzzleWorldMapType::COMING_SOON)
+      return m;
+  return nullptr;
+}
+
+DifficultySelectPopup* openCard() {
+  DifficultySelectPopup* card = nullptr;
+  for (Node* child : SceneManager::getScene()->getChildren())
+    if (auto* c = dynamic_cast<DifficultySelectPopup*>(child)) card = c;
+  return card;
+}
+
+// The frames of the difficulty card's enter action over the map (it does not dim the map),
+// each beside its replay; the card is taken away without its exit action after each show.
+void BM_DifficultyCardEnterFrame(benchmark::State& state) {
+  if (!world().ok) {
+    state.SkipWithError("no GL ES context or no map content");
+    return;
+  }
+  WorldMap* map = world().map.get();
+  WorldMapPuzzle* marker = playableMarker(map);
+  std::unique_ptr<GLRenderer> renderer(GLRenderer::create());
+  if (!marker || !renderer) {
+    state.SkipWithError("no playable marker or no renderer");
+    return;
+  }
+  renderer->setViewport({0.f, 0.f, static_cast<float>(kWidth), static_cast<float>(kHeight)});
+  Scene* scene = SceneManager::getScene();
+  const Size design{static_cast<float>(kWidth), static_cast<float>(kHeight)};
+  const auto update = [] { Director::getInstance()->stepFrame(kFrame); };
+  const auto draw = [&] {
+    renderer->beginFrame(design, Color4F{0.f, 0.f, 0.f, 1.f});
+    scene->visit(renderer.get(), AffineTransform::IDENTITY, 0);
+    renderer->endFrame();
+  };
+  bench::ReplayMeter meter(*renderer, 3);
+  int failed = 0;
+  for (auto _ : state) {
+    map->showDifficultySelectPopup(marker);
+    const RefPtr<DifficultySelectPopup> card(openCard());
+    double seconds = 0.0;
+    int frames = 0;
+    if (card) {
+      // The action starts with the card's first frame.
+      do {
+        seconds += meter.measureFrame(update, draw);
+        ++frames;
+      } while (card->isRunningEnterAction() && frames < 60);
+      card->setIgnoreDismissAction(true);
+      card->dismissWithAction(nullptr);
+    }
+    for (int i = 0; i < 10; ++i) update();
+    if (!card || openCard()) ++failed;
+    state.SetIterationTime(frames > 0 ? seconds / frames : 0.0);
+  }
+  bench::reportReplayFigures(state, meter.getFigures(), 1.10, 0.0);
+  state.counters["enter_frames_per_show"] =
+      static_cast<double>(meter.getFigures().frames) / static_cast<double>(state.iterations());
+  if (failed > 0) state.counters["failed_shows"] = failed;
+}
+
 void BM_MainSceneCycles(benchmark::State& state) {
   if (!world().ok) {
     state.SkipWithError("no map content");
     return;
   }
   WorldMap* map = world().map.get();
-  WorldMapPuzzle* marker = nullptr;
-  for (WorldMapPuzzle* m : map->getPuzzles())
-    if (m->isUnlocked() && !m->isViewAdsType() &&
-        m->getData().worldMapType != PuzzleWorldMapType::COMING_SOON) {
-      marker = m;
-      break;
-    }
+  WorldMapPuzzle* marker = playableMarker(map);
   if (!marker) {
     state.SkipWithError("no playable marker");
     return;
@@ -248,6 +309,10 @@ BENCHMARK_CAPTURE(BM_MainSceneFrame, zoomed_out, WorldMap::MIN_SCALE)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MainSceneFrame, zoomed_in, WorldMap::MAX_SCALE)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DifficultyCardEnterFrame)
+    ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainSceneCycles)->Iterations(1)->Unit(benchmark::kMillisecond);
