@@ -55,7 +55,7 @@ const std::vector<ProgramOptionDoc>& programOptionTable() {
       {"--difficulty", "D", "with --puzzle: easy, normal or hard (default: easy)"},
       {"--ads", "SETTINGS",
        "the advert simulator's settings over the configured ones: fill=0..1, failure=0..1, "
-       "delay=S (or delay_min, delay_max), video=S, countdown=S, refresh=S, seed=N, "
+       "delay=S (or delay_min, delay_max), video=S, countdown=S, open=S, refresh=S, seed=N, "
        "comma-separated, like fill=1,delay=0,video=2"},
       {"--showcase", "", "show the engine's showcase scene instead of the game"},
       {"--version", "", "the program's name and version"},

@@ -239,10 +239,19 @@ std::function<void()> AdsSimulatorHost::openLocked(Kind kind) {
   open.ad.creative = s.creative;
   open.ad.seconds =
       kind == Kind::REWARDED_VIDEO ? settings_.videoLength : settings_.interstitialLength;
+  open.serial = ++openSerial_;
   open_ = open;
   auto presenter = presenter_.openFullScreen;
   if (!presenter) return {};
-  return [presenter, ad = open.ad] { presenter(ad); };
+  if (settings_.openDelay <= 0.0) return [presenter, ad = open.ad] { presenter(ad); };
+  // The advert counts as open at once (a second show is ignored), but it takes the network's
+  // moment to come up; closed or replaced in that moment, it never does.
+  return [this, presenter, ad = open.ad, serial = open.serial, delay = settings_.openDelay] {
+    thread_.post(delay, [this, presenter, ad, serial] {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (open_ && open_->serial == serial) presenter(ad);
+    });
+  };
 }
 
 void AdsSimulatorHost::onFullScreenShown() {

@@ -90,6 +90,8 @@ class AdsSimulatorHost : public quillox::PluginHost {
   };
   struct Open {
     FullScreen ad;
+    // Tells a presentation still waiting out the open delay whether its advert is the one open.
+    std::uint64_t serial = 0;
     bool shown = false;
     bool rewarded = false;
   };
@@ -114,6 +116,7 @@ class AdsSimulatorHost : public quillox::PluginHost {
   // Each kind cycles through its own house adverts.
   int nextCreative_[3] = {0, 0, 0};
   std::optional<Open> open_;
+  std::uint64_t openSerial_ = 0;
   bool bannerShown_ = false;
   bool bannerRefreshScheduled_ = false;
   float bannerWidth_ = 0.f;

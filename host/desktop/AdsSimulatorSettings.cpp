@@ -27,6 +27,7 @@ constexpr Field FIELDS[] = {
     {"load_delay_max", "delay_max", &AdsSimulatorSettings::loadDelayMax, MAX_SECONDS},
     {"video_length", "video", &AdsSimulatorSettings::videoLength, MAX_SECONDS},
     {"interstitial_length", "countdown", &AdsSimulatorSettings::interstitialLength, MAX_SECONDS},
+    {"open_delay", "open", &AdsSimulatorSettings::openDelay, MAX_SECONDS},
     {"banner_refresh", "refresh", &AdsSimulatorSettings::bannerRefresh, MAX_SECONDS},
 };
 

@@ -21,6 +21,8 @@ struct AdsSimulatorSettings {
   double videoLength = 15.0;
   // Seconds before an interstitial can be closed.
   double interstitialLength = 5.0;
+  // Seconds a loaded full-screen advert takes to come up once shown.
+  double openDelay = 0.0;
   // Seconds a banner shows one advert before the next.
   double bannerRefresh = 60.0;
   // The random draws (delays, fill, failures); 0 seeds from the clock.
@@ -36,8 +38,8 @@ struct AdsSimulatorSettings {
   static AdsSimulatorSettings fromPluginConfig(const std::string& jsonText);
 
   // Applies "key=value,key=value": fill, failure (0-1), delay (both bounds), delay_min,
-  // delay_max, video, countdown (the interstitial's), refresh (seconds, 0-3600), seed. Nothing
-  // changes and the reason comes back on the first malformed or unknown entry.
+  // delay_max, video, countdown (the interstitial's), open, refresh (seconds, 0-3600), seed.
+  // Nothing changes and the reason comes back on the first malformed or unknown entry.
   std::optional<std::string> applyOverrides(const std::string& text);
 };
 

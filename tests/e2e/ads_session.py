@@ -1,5 +1,6 @@
-"""The desktop advert simulator end to end, with `--ads fill=1,delay=0,video=2`: the banner strip
-over the map, a gift balloon tapped, the gift popup, a rewarded video watched to its end (its
+"""The desktop advert simulator end to end, with `--ads fill=1,delay=0,video=2,open=2`: the banner
+strip over the map, a gift balloon tapped, the gift popup, the loading bar while the video comes
+up, a rewarded video watched to its end (its
 reward reaches the analytics log), a second one closed early (no reward), and an interstitial
 with its countdown. Everything to tap
 is found in the scene dump. Screenshots go to the folder named as the third argument."""
@@ -11,6 +12,10 @@ import sys
 import tempfile
 
 from session import Session
+
+
+# Seconds the simulated network takes to bring up a shown advert.
+OPEN_SECONDS = 2
 
 
 def check(condition, message):
@@ -56,6 +61,10 @@ def events(data_dir, name):
     return [line for line in lines if line.get("event") == name]
 
 
+def loading_bar(scene):
+    return [n for n in scene.find(visible=None) if n["info"].get("popup_type") == "LOADING_BAR"]
+
+
 def gift_popup(scene):
     return [n for n in scene.find() if n["info"].get("popup_type") == "GIFT"]
 
@@ -73,8 +82,17 @@ def watch(s, data_dir, shot_dir, to_the_end):
         button = [n for n in scene.find() if n["texture"].endswith("btn_boost.png")]
     check(button, "the popup's get button")
     s.tap(button[0])
+    # The simulated network takes OPEN_SECONDS to bring the video up; the loading bar holds the
+    # screen meanwhile, its dots showing after its short delay.
+    scene = s.dump()
+    check(loading_bar(scene), "the loading bar holds the screen while the video comes up")
+    if to_the_end and shot_dir:
+        s.wait(12)
+        if loading_bar(s.dump()):
+            s.screenshot(os.path.join(shot_dir, "loading-bar.png"))
     scene = until(s, lambda sc: overlay(sc)["info"].get("advert") == "rewarded_video",
                   "the rewarded video")
+    check(not loading_bar(scene), "the loading bar goes when the video is up")
     video = overlay(scene)["info"]
     check(video["completed"] is False and video["closable"] is True, f"a video playing: {video}")
     # The popup goes when the video's opened callback arrives from the simulator's thread.
@@ -102,7 +120,8 @@ def main():
         os.makedirs(shot_dir, exist_ok=True)
     work = tempfile.mkdtemp(prefix="tessaroam-ads-")
     data_dir = os.path.join(work, "data")
-    with Session(program, resources, data_dir, args=["--ads", "fill=1,delay=0,video=2"]) as s:
+    ads = f"fill=1,delay=0,video=2,open={OPEN_SECONDS}"
+    with Session(program, resources, data_dir, args=["--ads", ads]) as s:
         # The splash loads in real time: wait for the notice, not for a number of frames.
         s.wait(260)
         scene = until(s, lambda sc: sc.find(type="Label", text="OK"), "the privacy notice",

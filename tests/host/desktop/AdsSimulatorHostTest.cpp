@@ -106,6 +106,10 @@ class AdsSimulatorHostTest : public testing::Test {
     changed_.wait_for(lock, std::chrono::seconds(5), [&] { return requests_.size() >= count; });
     return requests_;
   }
+  Log requestsNow() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+  }
   // Lets the simulator's thread run whatever is due now, then reads what fired.
   Log settle() {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -252,6 +256,26 @@ TEST_F(AdsSimulatorHostTest, InterstitialsShowWithTheirCountdownOnlyWhenLoaded) 
   host.onFullScreenClosed();
   EXPECT_EQ(waitFired(4), (Log{cb::INTERSTITIAL_ON_AD_OPENED, cb::INTERSTITIAL_ON_AD_CLOSED,
                                "resumeGame", cb::INTERSTITIAL_ON_AD_LOADED}));
+}
+
+TEST_F(AdsSimulatorHostTest, AShownAdvertComesUpAfterTheOpenDelayAndNeverOnceClosed) {
+  AdsSimulatorSettings s = filled();
+  s.openDelay = 0.5;
+  AdsSimulatorHost& host = make(s);
+  call("showInterstitial");
+  EXPECT_TRUE(host.getOpenAdvert()) << "open at once: a second show is ignored";
+  EXPECT_TRUE(requestsNow().empty()) << "but not on screen before its delay";
+  call("showRewardedVideo");
+  EXPECT_EQ(waitRequests(1), (Log{"open interstitial 5"}));
+  host.onFullScreenShown();
+  host.onFullScreenClosed();
+  waitFired(3);
+  // Closed while still coming up (the program ending, the game sent away): it never appears.
+  call("showRewardedVideo");
+  host.onFullScreenClosed();
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_EQ(requestsNow().size(), 1u);
+  EXPECT_FALSE(host.getOpenAdvert());
 }
 
 TEST_F(AdsSimulatorHostTest, AnInterstitialShownUnloadedDoesNothing) {

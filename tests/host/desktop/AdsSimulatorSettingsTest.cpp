@@ -46,8 +46,10 @@ TEST(AdsSimulatorSettings, CommandLineOverridesChangeOnlyWhatTheyName) {
   EXPECT_DOUBLE_EQ(s.loadDelayMax, 0.0);
   EXPECT_DOUBLE_EQ(s.videoLength, 2.0);
   EXPECT_DOUBLE_EQ(s.failureRate, 0.05);
-  ASSERT_FALSE(s.applyOverrides("countdown=3,failure=0.5,refresh=0,seed=42,delay_max=1.5"));
+  EXPECT_DOUBLE_EQ(s.openDelay, 0.0) << "adverts come up at once unless asked";
+  ASSERT_FALSE(s.applyOverrides("countdown=3,failure=0.5,refresh=0,seed=42,delay_max=1.5,open=1"));
   EXPECT_DOUBLE_EQ(s.interstitialLength, 3.0);
+  EXPECT_DOUBLE_EQ(s.openDelay, 1.0);
   EXPECT_DOUBLE_EQ(s.failureRate, 0.5);
   EXPECT_DOUBLE_EQ(s.bannerRefresh, 0.0);
   EXPECT_EQ(s.seed, 42u);
