@@ -14,11 +14,13 @@
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/ui/Widget.h"
 #include "popup/PopupResources.h"
 #include "quillox/audio/QXAudioEngine.h"
 #include "quillox/ui/QXNodeUtils.h"
+#include "quillox/ui/QXSpineHelper.h"
 
 namespace {
 
@@ -39,8 +41,6 @@ constexpr std::array<float, CreditPopup::MAX_MEMBERS> PICTURE_Y{237.f, 65.f, -10
                                                                 -449.f};
 constexpr std::array<float, CreditPopup::MAX_MEMBERS> ROLE_Y{262.f, 90.f, -80.f, -252.f, -423.f};
 constexpr std::array<float, CreditPopup::MAX_MEMBERS> NAME_Y{209.f, 37.f, -133.f, -305.f, -476.f};
-constexpr float ROCK_DEGREES = 5.f;
-constexpr float ROCK_SECONDS = 0.4f;
 constexpr engine::Color4B ROLE_COLOR{255, 211, 0, 255};
 
 engine::Label* createMemberLabel(const std::string& text, const engine::Color4B& color) {
@@ -53,6 +53,20 @@ engine::Label* createMemberLabel(const std::string& text, const engine::Color4B&
   label->setOverflow(engine::Label::Overflow::SHRINK);
   label->setAnchorPoint(engine::Vec2{0.f, 0.5f});
   return label;
+}
+
+// The member's character at work: the skeleton named after the picture ("x.png" → "x.json"),
+// its idle started at a random moment so that the five do not move in step. A member without a
+// picture, or whose skeleton is missing, gets an empty node, and the loader says which file.
+engine::Node* createCharacter(const std::string& image, std::mt19937& random) {
+  const std::size_t dot = image.rfind('.');
+  if (image.empty() || dot == std::string::npos) return engine::Node::create();
+  const std::string skeleton = DIR_IMAGES_MAIN + image.substr(0, dot) + ".json";
+  std::uniform_real_distribution<float> moment(0.f, CreditPopup::IDLE_LOOP_SECONDS);
+  engine::SkeletonAnimation* character =
+      QXSpineHelper::loopAnimation(skeleton, CreditPopup::IDLE_ANIMATION, moment(random));
+  if (!character) return engine::Node::create();
+  return character;
 }
 
 }  // namespace
@@ -115,17 +129,12 @@ void CreditPopup::initCredit() {
   shown_ = loadMembers();
   std::shuffle(shown_.begin(), shown_.end(), random);
   if (shown_.size() > MAX_MEMBERS) shown_.resize(MAX_MEMBERS);
-  std::bernoulli_distribution clockwise(0.5);
 
   const float labelX = win.width / 2.f + 18.f - 177.5f;
   for (std::size_t i = 0; i < shown_.size(); ++i) {
     const Member& member = shown_[i];
-    engine::Sprite* picture = PopupResources::createSprite(
-        member.image.empty() ? std::string() : DIR_IMAGES_MAIN + member.image);
+    engine::Node* picture = createCharacter(member.image, random);
     picture->setPosition(centre + engine::Vec2{-246.f, PICTURE_Y[i]});
-    const float a = clockwise(random) ? ROCK_DEGREES : -ROCK_DEGREES;
-    picture->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::RotateTo::create(ROCK_SECONDS, a), engine::RotateTo::create(ROCK_SECONDS, -a))));
     content->addChild(picture);
 
     engine::Label* role = createMemberLabel(member.role, ROLE_COLOR);

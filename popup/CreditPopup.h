@@ -8,8 +8,9 @@
 #include "popup/BasePopup.h"
 
 // Who made the game: a full-window cover, the brand title and the team, each member with a
-// rocking character picture, a role in gold and a name in white, in a new random order every
-// time. A tap anywhere closes it once its 0.3 s fade-in has finished.
+// little animated character at work (a skeleton looping its "idle"), a role in gold and a name in
+// white, in a new random order every time. A tap anywhere closes it once its 0.3 s fade-in has
+// finished.
 //
 // The team comes from the packaged content file "content/data/credits.json"; a missing or
 // unreadable file shows the cover and title alone.
@@ -21,11 +22,15 @@ class CreditPopup : public BasePopup {
   static constexpr float LABEL_WIDTH = 485.f;
   static constexpr float LABEL_HEIGHT = 60.f;
   static constexpr int CLOSE_BLOCKER_Z_ORDER = 10000;
+  static constexpr const char* IDLE_ANIMATION = "idle";
+  // The length of a character's idle loop: the random start moment lies within it.
+  static constexpr float IDLE_LOOP_SECONDS = 2.4f;
   // Room for the five rows of the layout; further members are left out.
   static constexpr std::size_t MAX_MEMBERS = 5;
 
   struct Member {
-    // A file name under "images/main/".
+    // A file name under "images/main/": the character's still picture; its skeleton has the same
+    // name with ".json".
     std::string image;
     std::string name;
     std::string role;

@@ -18,6 +18,16 @@ engine::SkeletonAnimation* QXSpineHelper::runAnimation(OnCompleteListener onComp
   return animation;
 }
 
+engine::SkeletonAnimation* QXSpineHelper::loopAnimation(const std::string& jsonFile,
+                                                        const std::string& name, float offset) {
+  engine::SkeletonAnimation* animation =
+      engine::SkeletonAnimation::createWithJsonFile(jsonFile, 1.f);
+  if (!animation) return nullptr;
+  animation->setAnchorPoint(engine::Vec2::ZERO);
+  if (animation->setAnimation(0, name, true)) animation->update(offset > 0.f ? offset : 0.f);
+  return animation;
+}
+
 engine::TrackEntry* QXSpineHelper::runAnimation(OnCompleteListener onComplete,
                                                 engine::SkeletonAnimation* animation,
                                                 const std::string& name, bool removeOnComplete) {

@@ -23,6 +23,12 @@ class QXSpineHelper {
   static engine::SkeletonAnimation* runAnimation(OnCompleteListener onComplete,
                                                  const std::string& jsonFile,
                                                  const std::string& name, bool removeOnComplete);
+  // A new skeletal animation from `jsonFile` playing `name` on track 0 for ever, already
+  // `offset` seconds into it, so that several copies side by side do not move in step. Placed
+  // nowhere (anchor (0, 0) at the parent's origin); the caller positions and adds it. A file
+  // that does not load gives an empty node (the runtime logs why).
+  static engine::SkeletonAnimation* loopAnimation(const std::string& jsonFile,
+                                                  const std::string& name, float offset = 0.f);
   // Sets `name` on track 0 without looping; null (and nothing changes) for an unknown name.
   static engine::TrackEntry* runAnimation(OnCompleteListener onComplete,
                                           engine::SkeletonAnimation* animation,

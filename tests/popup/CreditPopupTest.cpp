@@ -6,6 +6,9 @@
 
 #include "app/GameConstants.h"
 #include "engine/render/Label.h"
+#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "popup/CreditPopup.h"
 #include "quillox/audio/QXAudioEngine.h"
 #include "tests/popup/PopupFixture.h"
@@ -64,6 +67,44 @@ TEST_F(CreditPopupTest, EveryOpeningShowsTheWholeTeamInItsOwnOrder) {
     label->updateContent();
     EXPECT_LE(label->getTextSize().width, CreditPopup::LABEL_WIDTH) << label->getString();
   }
+}
+
+TEST_F(CreditPopupTest, EachMemberIsAnAnimatedCharacterBesideTheirRole) {
+  auto* popup = CreditPopup::create();
+  std::vector<engine::SkeletonAnimation*> characters;
+  for (engine::Node* child : popup->getContentView()->getChildren())
+    if (auto* character = dynamic_cast<engine::SkeletonAnimation*>(child))
+      characters.push_back(character);
+  ASSERT_EQ(characters.size(), 5u);
+  const auto texts = labels(popup->getContentView());
+  ASSERT_EQ(texts.size(), 10u);
+  std::vector<float> moments;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    engine::SkeletonAnimation* character = characters[i];
+    ASSERT_TRUE(character->isLoaded()) << popup->getShownMembers()[i].image;
+    engine::TrackEntry* idle = character->getCurrent(0);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_EQ(idle->getAnimationName(), CreditPopup::IDLE_ANIMATION);
+    EXPECT_TRUE(idle->getLoop());
+    moments.push_back(idle->getTrackTime());
+    // Left of the role, between the role's and the name's lines.
+    const engine::Vec2 at = character->getPosition();
+    EXPECT_LT(at.x, texts[2 * i]->getPosition().x);
+    EXPECT_LT(at.y, texts[2 * i]->getPosition().y + 10.f);
+    EXPECT_GT(at.y, texts[2 * i + 1]->getPosition().y - 10.f);
+    // Its parts draw inside its row's cell.
+    const engine::Rect box = character->getSkeletonBounds();
+    EXPECT_GT(box.size.width, 60.f);
+    EXPECT_LT(box.size.width, 170.f);
+    EXPECT_LT(box.size.height, 170.f);
+  }
+  std::sort(moments.begin(), moments.end());
+  EXPECT_LT(moments.front() + 0.01f, moments.back()) << "the five do not move in step";
+  // And they move as the popup runs.
+  const engine::Rect before = characters[0]->getSkeletonBounds();
+  characters[0]->update(0.6f);
+  const engine::Rect after = characters[0]->getSkeletonBounds();
+  EXPECT_FALSE(before == after);
 }
 
 TEST_F(CreditPopupTest, ATapClosesItOnlyAfterTheFadeIn) {

@@ -209,14 +209,19 @@ std::pair<int, int> pngSize(const std::filesystem::path& file) {
 }
 
 // Pictures that exist once: the map and its sea (drawn at scale 2 by the game), the skeletons'
-// atlas pages (their regions are measured in the page's pixels) and the advert simulator's
+// atlas pages named after their atlas (their regions are measured in the page's pixels; the
+// credits characters' pages, named apart, come at both densities) and the advert simulator's
 // posters (the host fits them to the window whatever their size).
 bool singleDensity(const std::filesystem::path& relative) {
   for (const char* folder : {"content/world_map/", "images/ads/"})
     if (relative.string().rfind(folder, 0) == 0) return true;
   auto atlas = resourceRoot() / relative;
   atlas.replace_extension(".atlas");
-  return std::filesystem::exists(atlas);
+  if (!std::filesystem::exists(atlas)) return false;
+  // A still picture may share its name with a skeleton: only the atlas's own page counts.
+  std::ifstream in(atlas);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.find("page " + relative.filename().string() + " ") != std::string::npos;
 }
 
 TEST(GeneratedDensities, EveryPictureExistsAtBothScalesWithMatchingSizes) {

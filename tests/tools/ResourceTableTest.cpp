@@ -64,6 +64,11 @@ const Resource kResources[] = {
     // The brand logo of the splash and the confetti of a solved puzzle.
     {"images/splash/vextrel_logo.json", Kind::Skeleton},
     {"images/game/get_powder.json", Kind::Skeleton},
+    {"images/main/main_character_01.json", Kind::Skeleton},
+    {"images/main/main_character_02.json", Kind::Skeleton},
+    {"images/main/main_character_03.json", Kind::Skeleton},
+    {"images/main/main_character_04.json", Kind::Skeleton},
+    {"images/main/main_character_05.json", Kind::Skeleton},
     // Interface pictures under images/ (one row each).
     {"images/common/common_bg_cover.png", Kind::Png},
     {"images/common/common_banner_bg.png", Kind::Png},

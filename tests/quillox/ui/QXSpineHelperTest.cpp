@@ -80,5 +80,31 @@ TEST_F(QXSpineHelperTest, KeepsTheNodeWithoutRemovalAndClearsToAFirstPose) {
   QXSpineHelper::clearAnimation(nullptr, "slide");
 }
 
+TEST_F(QXSpineHelperTest, LoopsForEverFromTheMomentAskedFor) {
+  engine::SkeletonAnimation* node = QXSpineHelper::loopAnimation(json_, "turn", 0.25f);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->getAnchorPoint(), engine::Vec2::ZERO);
+  EXPECT_EQ(node->getParent(), nullptr) << "the caller places it";
+  engine::TrackEntry* entry = node->getCurrent(0);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->getLoop());
+  EXPECT_FLOAT_EQ(entry->getTrackTime(), 0.25f);
+  const auto& arm = node->getSkeleton().getBones()[1];
+  EXPECT_NEAR(arm.rotation, 22.5f, 0.01f) << "already posed at that moment";
+  scene_->addChild(node);
+  frames(90);  // 1.75 s on: the second lap, three quarters in
+  EXPECT_EQ(node->getCurrent(0), entry);
+  EXPECT_NEAR(node->getCurrent(0)->getAnimationTime(), 0.75f, 0.02f);
+
+  // An unknown animation or file still gives a node to place, which shows nothing.
+  engine::SkeletonAnimation* unknown = QXSpineHelper::loopAnimation(json_, "no such");
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_EQ(unknown->getCurrent(0), nullptr);
+  engine::SkeletonAnimation* missing =
+      QXSpineHelper::loopAnimation((dir_ / "none.json").string(), "turn");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_FALSE(missing->isLoaded());
+}
+
 }  // namespace
 }  // namespace quillox::test

@@ -306,8 +306,8 @@ std::string atlasText(const std::vector<AtlasPage>& pages) {
   return out;
 }
 
-std::optional<PackedPage> packPage(const std::string& file, std::vector<PackItem> items,
-                                   int width) {
+std::optional<PackedPage> packPage(const std::string& file, std::vector<PackItem> items, int width,
+                                   double scale) {
   constexpr int kPad = 2;
   std::vector<size_t> order(items.size());
   std::iota(order.begin(), order.end(), size_t{0});
@@ -332,7 +332,7 @@ std::optional<PackedPage> packPage(const std::string& file, std::vector<PackItem
     shelf = std::max(shelf, h);
   }
   page.height = y + shelf + kPad;
-  draw::Canvas image(page.width, page.height);
+  draw::Canvas image(page.width, page.height, scale);
   for (size_t i = 0; i < items.size(); ++i) {
     const auto [px, py] = places[i];
     image.drawCanvas(items[i].image, px, py);

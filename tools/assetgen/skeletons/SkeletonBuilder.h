@@ -130,11 +130,13 @@ struct PackItem {
 
 // Packs the pictures onto one page `width` pixels wide (shelves, tallest first, 2 pixels of
 // clear space around each so filtering never picks up a neighbour), as short as it can be.
-// Null when a picture is wider than the page.
+// Null when a picture is wider than the page. Sizes are in the pictures' units: pictures drawn
+// at `scale` make a page of that density with the same layout.
 struct PackedPage {
   AtlasPage page;
   draw::Canvas image;
 };
-std::optional<PackedPage> packPage(const std::string& file, std::vector<PackItem> items, int width);
+std::optional<PackedPage> packPage(const std::string& file, std::vector<PackItem> items, int width,
+                                   double scale = 1);
 
 }  // namespace assetgen::skel

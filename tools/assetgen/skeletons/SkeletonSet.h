@@ -18,6 +18,9 @@ struct SkeletonFiles {
   std::string atlas;
   // Page pictures to write beside the atlas: file name → picture.
   std::vector<std::pair<std::string, draw::Canvas>> pages;
+  // The same pages drawn twice as dense, written under the dense picture folder with the same
+  // names; the atlas (in points) serves both.
+  std::vector<std::pair<std::string, draw::Canvas>> densePages;
   // Page pictures that must already exist beside the atlas, with their size.
   struct ExistingPage {
     std::string file;
@@ -37,5 +40,9 @@ SkeletonFiles buildCloudSkeleton();
 // content/world_map/coming_soon.json: "idle" (looping) and "touch" (once), on separate bones
 // so that "idle" on track 1 never masks "touch" on track 0.
 SkeletonFiles buildComingSoonSkeleton();
+
+// images/main/main_character_01.json … _05.json: "idle" (looping), the credits' five members
+// (programming, design, art, translation, promotional video) at work.
+std::vector<SkeletonFiles> buildCreditCharacterSkeletons(const ui::UiFonts& fonts);
 
 }  // namespace assetgen::skel

@@ -39,6 +39,14 @@ bool writeSkeleton(const std::filesystem::path& root, const skel::SkeletonFiles&
       ok = false;
     }
   }
+  const std::filesystem::path denseFolder =
+      denseResourceRoot(root) / std::filesystem::path(files.jsonPath).parent_path();
+  for (const auto& [file, image] : files.densePages) {
+    if (!image.savePng(denseFolder / file)) {
+      failure("cannot write %s", (denseFolder / file).c_str());
+      ok = false;
+    }
+  }
   if (!writeFile(json, files.json) || !writeFile(root / atlasPathOf(files.jsonPath), files.atlas)) {
     failure("cannot write %s", json.c_str());
     ok = false;
@@ -52,7 +60,7 @@ bool generateSkeletons(const std::filesystem::path& resourceRoot) {
   ui::UiFonts fonts{loadGameFont(resourceRoot, GameFont::Mania),
                     loadGameFont(resourceRoot, GameFont::Commodore),
                     loadGameFont(resourceRoot, GameFont::SaboFilled)};
-  if (!fonts.sabo) {
+  if (!fonts.sabo || !fonts.mania) {
     failure("skeletons need the game fonts in %s", (resourceRoot / "fonts").c_str());
     return false;
   }
@@ -63,6 +71,7 @@ bool generateSkeletons(const std::filesystem::path& resourceRoot) {
   all.push_back(skel::buildWaveSkeleton());
   all.push_back(skel::buildCloudSkeleton());
   all.push_back(skel::buildComingSoonSkeleton());
+  for (auto& files : skel::buildCreditCharacterSkeletons(fonts)) all.push_back(std::move(files));
   for (const auto& files : all) {
     (writeSkeleton(resourceRoot, files) ? written : failed) += 1;
   }

@@ -12,7 +12,8 @@ namespace assetgen {
 // The interface and puzzle pictures are written twice: at their size in design points, and at
 // twice that density under this folder of the resource tree, with the same names, for windows
 // of more than about 1.4 pixels per point. Pictures drawn at scale 2 by the game itself (the
-// map and its sea) and the skeletons' atlas pages exist only once.
+// map and its sea) and most skeletons' atlas pages exist only once; the credits characters'
+// pages come at both densities, their atlas measured in points.
 inline constexpr double kDenseScale = 2;
 inline std::filesystem::path denseResourceRoot(const std::filesystem::path& resourceRoot) {
   return resourceRoot / "2x";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -41,6 +43,10 @@ const Built& built(const std::string& jsonPath) {
   if (jsonPath == "content/world_map/wave.json") b.files = buildWaveSkeleton();
   if (jsonPath == "content/world_map/cloud.json") b.files = buildCloudSkeleton();
   if (jsonPath == "content/world_map/coming_soon.json") b.files = buildComingSoonSkeleton();
+  if (jsonPath.rfind("images/main/main_character_", 0) == 0) {
+    for (SkeletonFiles& files : buildCreditCharacterSkeletons(installedFonts()))
+      if (files.jsonPath == jsonPath) b.files = std::move(files);
+  }
   b.data = engine::SkeletonJson::parse(b.files.json, 1.f, &b.error);
   std::string atlasError;
   b.atlas = engine::Atlas::parse(b.files.atlas, &atlasError);
@@ -104,12 +110,66 @@ INSTANTIATE_TEST_SUITE_P(
         SkeletonCase{"images/game/get_powder.json", {"run"}, 1.5f, 4.f},
         SkeletonCase{"content/world_map/wave.json", {"run"}, 1.f, 4.f},
         SkeletonCase{"content/world_map/cloud.json", {"cloud1", "cloud2", "cloud3"}, 2.f, 10.f},
-        SkeletonCase{"content/world_map/coming_soon.json", {"idle", "touch"}, 0.3f, 3.f}),
+        SkeletonCase{"content/world_map/coming_soon.json", {"idle", "touch"}, 0.3f, 3.f},
+        SkeletonCase{"images/main/main_character_01.json", {"idle"}, 1.5f, 4.f},
+        SkeletonCase{"images/main/main_character_02.json", {"idle"}, 1.5f, 4.f},
+        SkeletonCase{"images/main/main_character_03.json", {"idle"}, 1.5f, 4.f},
+        SkeletonCase{"images/main/main_character_04.json", {"idle"}, 1.5f, 4.f},
+        SkeletonCase{"images/main/main_character_05.json", {"idle"}, 1.5f, 4.f}),
     [](const auto& info) {
       std::string n = info.param.jsonPath;
       n = n.substr(n.rfind('/') + 1);
       return n.substr(0, n.size() - 5);
     });
+
+// The credits' characters loop "idle" in a 150-point cell of the popup's rows (about 170
+// points apart): every pose stays near that cell, something moves, and the loop's two ends
+// are one pose, so the loop has no seam. Their pages come at both densities with one layout.
+float gap(const engine::Vertex& a, const engine::Vertex& b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+TEST(CreditCharacterSkeletonTest, EachLoopsWithoutASeamInItsCellAndHasItsDensePage) {
+  for (int n = 1; n <= 5; ++n) {
+    const std::string path = "images/main/main_character_0" + std::to_string(n) + ".json";
+    SCOPED_TRACE(path);
+    const Built& b = built(path);
+    ASSERT_TRUE(b.data && b.atlas) << b.error;
+    const float loop = b.data->findAnimation("idle")->duration;
+    auto quadsAt = [&](float t) {
+      engine::Skeleton sk = posed(b, "idle", t);
+      std::vector<engine::SkeletonQuad> quads;
+      engine::buildSkeletonQuads(sk, *b.atlas, engine::Color4F::WHITE, quads);
+      return quads;
+    };
+    const auto start = quadsAt(0.f), end = quadsAt(loop);
+    ASSERT_EQ(start.size(), b.data->slots.size()) << "every part draws";
+    ASSERT_EQ(end.size(), start.size());
+    float moved = 0.f;
+    for (int step = 0; step <= 24; ++step) {
+      const auto quads = quadsAt(loop * float(step) / 24.f);
+      const engine::Rect box = engine::boundsOfSkeletonQuads(quads);
+      EXPECT_GE(box.getMinX(), -85.f);
+      EXPECT_LE(box.getMaxX(), 85.f);
+      EXPECT_GE(box.getMinY(), -85.f);
+      EXPECT_LE(box.getMaxY(), 85.f);
+      for (size_t i = 0; i < quads.size(); ++i)
+        moved = std::max(moved, gap(quads[i].quad.tl, start[i].quad.tl));
+    }
+    EXPECT_GT(moved, 2.f) << "the idle moves something";
+    for (size_t i = 0; i < start.size(); ++i)
+      EXPECT_LT(gap(end[i].quad.tl, start[i].quad.tl), 0.05f) << i;
+
+    ASSERT_EQ(b.files.pages.size(), 1u);
+    ASSERT_EQ(b.files.densePages.size(), 1u);
+    EXPECT_EQ(b.files.densePages[0].first, b.files.pages[0].first);
+    const draw::Canvas& plain = b.files.pages[0].second;
+    const draw::Canvas& dense = b.files.densePages[0].second;
+    EXPECT_EQ(dense.width(), plain.width());
+    EXPECT_EQ(dense.height(), plain.height());
+    EXPECT_EQ(dense.scale(), 2.0);
+  }
+}
 
 // The splash plays "run" once and holds its last pose until the main scene comes: that pose
 // must be the whole logo, opaque, and it must fit a phone screen.
