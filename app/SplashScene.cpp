@@ -19,14 +19,10 @@ bool SplashScene::init() {
   login();
 
   schedule(
-      [this](float dt) {
+      [this](float) {
         if (!launchImageFinished_ || !loginCompleted_) return;
-        if (!mapPicturesLoaded_) {
-          mapPicturesWaited_ += dt;
-          if (mapPicturesWaited_ < MAP_PICTURES_WAIT) return;
-          quillox::Log::w("SplashScene: map pictures still decoding after %.2f s, going on",
-                          static_cast<double>(mapPicturesWaited_));
-        }
+        if (!mapPicturesLoaded_ && !mainSceneRequested_)
+          quillox::Log::w("SplashScene: the map pictures are still decoding; the map decodes them");
         replaceMainScene();
       },
       CHECK_INTERVAL, CHECK_SCHEDULER_KEY);

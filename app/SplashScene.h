@@ -8,11 +8,11 @@ class LogoView;
 
 // The first scene: the brand logo on white while the configuration, the puzzle database and
 // the player's progress load, then the main scene. That loading is synchronous and done within
-// init(); the two large map pictures decode in the background meanwhile. The main scene is
-// asked for at the first check after the logo has finished and the map pictures are in, that
-// is about LogoView::FINISHED_SECONDS plus at most one CHECK_INTERVAL after the scene starts.
-// Should the pictures still be decoding MAP_PICTURES_WAIT after the logo, the splash hands
-// over anyway and the map decodes what it lacks itself: late, but never a blank map.
+// init(); the two large map pictures decode in the background meanwhile, and are in long before
+// the logo ends. The main scene is asked for at the first check after the logo has finished,
+// that is about LogoView::FINISHED_SECONDS plus at most one CHECK_INTERVAL after the scene
+// starts, whether or not they are: a picture still decoding then is decoded by the map itself,
+// a moment late but never a blank map, and the hand-over keeps its time.
 class SplashScene : public BaseScene {
  public:
   SplashScene() = default;
@@ -20,7 +20,6 @@ class SplashScene : public BaseScene {
   static constexpr const char* CHECK_SCHEDULER_KEY = "CHECK_REPLACE_MAIN_SCENE_SCHEDULER";
   static constexpr float SCREEN_NAME_DELAY = 0.1f;
   static constexpr const char* SCREEN_NAME_SCHEDULER_KEY = "SPLASH_SCREEN_NAME";
-  static constexpr float MAP_PICTURES_WAIT = 1.f;
 
   static SplashScene* create();
   bool init() override;
@@ -50,8 +49,6 @@ class SplashScene : public BaseScene {
   bool loginCompleted_ = false;
   bool logoMode_ = true;
   bool mapPicturesLoaded_ = false;
-  // Seconds the checks have waited for the map pictures once everything else was done.
-  float mapPicturesWaited_ = 0.f;
   // The texture loader's callback may outlive the scene; it holds this weakly.
   std::shared_ptr<char> alive_ = std::make_shared<char>();
   // A child; the scene owns it.

@@ -194,23 +194,13 @@ TEST_F(SplashMapPicturesTest, TheMainSceneFindsTheMapPicturesDecodedWhileTheLogo
   EXPECT_TRUE(splash_->isMainSceneRequested());
 }
 
-TEST_F(SplashMapPicturesTest, ALateMapPictureHoldsTheMainSceneUntilItArrives) {
+TEST_F(SplashMapPicturesTest, PicturesStillMissingAtTheHandOverAreDecodedByTheMapItself) {
   loseTheDecodes();
-  step(1 + 210 + 30);  // the logo is done, half a second of waiting
-  EXPECT_TRUE(splash_->isLaunchImageFinished());
+  step(1 + 209);
   EXPECT_FALSE(splash_->isMainSceneRequested());
-  splash_->mapPicturesLoaded();
-  step(3);  // the next check
-  EXPECT_TRUE(splash_->isMainSceneRequested());
-}
-
-TEST_F(SplashMapPicturesTest, PicturesThatNeverArriveAreDecodedByTheMapItself) {
-  loseTheDecodes();
-  const int waitFrames = static_cast<int>(SplashScene::MAP_PICTURES_WAIT / kFrame);
-  step(1 + 210 + waitFrames - 6);
-  EXPECT_FALSE(splash_->isMainSceneRequested());
-  step(12);
+  step(1);  // the hand-over keeps its time
   ASSERT_TRUE(splash_->isMainSceneRequested());
+  EXPECT_FALSE(splash_->isMapPicturesLoaded());
   step();
   EXPECT_NE(dynamic_cast<MainScene*>(engine::Director::getInstance()->getRunningScene()), nullptr);
   // Not a blank map: the main scene decoded both pictures on its own.
