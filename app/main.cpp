@@ -28,6 +28,7 @@
 #include "engine/platform/sdl/SdlRunner.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderEvents.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/KeyValueStore.h"
@@ -220,6 +221,10 @@ int main(int argc, char** argv) {
     releaseApplicationDelegate();
     DesktopServices::uninstall();
     engine::HttpClient::destroyInstance();
+    // The texture loader's thread stops here: before the Director it delivers through, and
+    // before the process's static objects (the image codec) that a decode still running at
+    // exit would otherwise use after they are gone.
+    engine::TextureCache::destroyInstance();
   };
   const int exitCode = engine::sdl::runApplication(*app, run, createGLRenderer);
 
