@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <random>
 
 #include "app/GameConstants.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
+#include "engine/base/Logger.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/render/Label.h"
@@ -85,7 +85,7 @@ std::vector<CreditPopup::Member> CreditPopup::loadMembers() {
   doc.Parse(text.c_str(), text.size());
   if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("members") ||
       !doc["members"].IsArray()) {
-    std::fprintf(stderr, "popup: unreadable content file %s\n", CREDITS_FILE);
+    engine::Logger::error("popup", std::string("unreadable content file ") + CREDITS_FILE);
     return members;
   }
   auto text_of = [](const rapidjson::Value& member, const char* key) -> std::string {

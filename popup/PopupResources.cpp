@@ -1,7 +1,6 @@
 #include "popup/PopupResources.h"
 
-#include <cstdio>
-
+#include "engine/base/Logger.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
 #include "engine/storage/FileSystem.h"
@@ -10,7 +9,7 @@ namespace PopupResources {
 
 bool checkFile(const std::string& path, const char* what) {
   if (engine::FileSystem::getInstance()->isFileExist(path)) return true;
-  std::fprintf(stderr, "popup: missing %s %s\n", what, path.c_str());
+  engine::Logger::error("popup", std::string("missing ") + what + " " + path);
   return false;
 }
 

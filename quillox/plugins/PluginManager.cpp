@@ -1,7 +1,6 @@
 #include "quillox/plugins/PluginManager.h"
 
-#include <cstdio>
-
+#include "engine/base/Logger.h"
 #include "quillox/plugins/QXAnalytics.h"
 #include "quillox/plugins/ads/AdsHelper.h"
 
@@ -10,7 +9,7 @@ namespace {
 PluginManager* gInstance = nullptr;
 
 void reportAdsOff(const char* why) {
-  std::fprintf(stderr, "tessaroam: adverts are off: %s\n", why);
+  engine::Logger::warning("PluginManager", std::string("adverts are off: ") + why);
 }
 
 std::string stringMember(const rapidjson::Value& object, const char* key) {
