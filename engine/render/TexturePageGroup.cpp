@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/storage/FileSystem.h"
 
 namespace engine {
 
@@ -94,9 +95,13 @@ int TexturePageGroup::addDecodedImages(
   TextureCache* cache = TextureCache::getInstance();
   // Cache keys: names resolve as sprites will ask for them; pictures without a file keep theirs.
   std::vector<std::string> keys(images.size());
+  std::vector<float> densities(images.size(), 1.f);
   for (std::size_t i = 0; i < images.size(); ++i) {
     keys[i] = TextureCache::keyFor(images[i].first);
-    if (keys[i].empty()) keys[i] = images[i].first;
+    if (keys[i].empty())
+      keys[i] = images[i].first;
+    else
+      densities[i] = FileSystem::getInstance()->getResolutionScale(keys[i]);
   }
   // What can go on a page: not too large, not already packed, each key once.
   std::vector<std::size_t> order;
@@ -110,6 +115,27 @@ int TexturePageGroup::addDecodedImages(
     for (std::size_t j : order) repeated = repeated || keys[j] == keys[i];
     if (!repeated) order.push_back(i);
   }
+  // A page has one density, as a texture of one file has: pictures of a resolution folder
+  // and plain ones (a set that lacks some pictures at the denser scale) go on separate pages,
+  // and each keeps the size in points its own texture would give it.
+  std::vector<float> scales;
+  for (std::size_t i : order)
+    if (std::find(scales.begin(), scales.end(), densities[i]) == scales.end())
+      scales.push_back(densities[i]);
+  int packed = 0;
+  for (float scale : scales) {
+    std::vector<std::size_t> ofScale;
+    for (std::size_t i : order)
+      if (densities[i] == scale) ofScale.push_back(i);
+    packed += packPages(images, keys, ofScale, scale);
+  }
+  return packed;
+}
+
+int TexturePageGroup::packPages(const std::vector<std::pair<std::string, const Image*>>& images,
+                                const std::vector<std::string>& keys,
+                                std::vector<std::size_t> order, float density) {
+  TextureCache* cache = TextureCache::getInstance();
   // Tallest first: shelves waste least.
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return images[a].second->getHeight() > images[b].second->getHeight();
@@ -142,14 +168,16 @@ int TexturePageGroup::addDecodedImages(
     for (const Placement& p : placed) blit(pixels, pageWidth, *images[p.image].second, p.x, p.y);
     RefPtr<Texture2D> page(Texture2D::createWithData(pixels.data(), pageWidth, pageHeight));
     if (!page) break;
+    // Rectangles on the page are in its points, as they are on a picture's own texture.
+    page->setContentScale(density);
     pages_.push_back(page);
     for (const Placement& p : placed) {
       const Image& image = *images[p.image].second;
       TextureCache::PackedPicture picture;
       picture.page = page;
-      picture.rect =
-          Rect{static_cast<float>(p.x), static_cast<float>(p.y),
-               static_cast<float>(image.getWidth()), static_cast<float>(image.getHeight())};
+      picture.rect = Rect{static_cast<float>(p.x) / density, static_cast<float>(p.y) / density,
+                          static_cast<float>(image.getWidth()) / density,
+                          static_cast<float>(image.getHeight()) / density};
       picture.opaque = opaquePixels(image);
       picture.group = this;
       cache->addPacked(keys[p.image], std::move(picture));

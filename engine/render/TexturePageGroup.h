@@ -37,6 +37,8 @@ class Texture2D;
 //
 // Packing: shelves by decreasing height, a one-texel border around each picture repeating its
 // edge texels, so that filtering at a picture's edge sees what clamping its own texture would.
+// A page holds pictures of one density (a resolution folder's pictures and plain ones go on
+// separate pages), and a picture on it measures in points what its own texture would.
 // Main thread only.
 class TexturePageGroup : public Ref {
  public:
@@ -68,6 +70,11 @@ class TexturePageGroup : public Ref {
   std::size_t getPageBytes() const;
 
  private:
+  // Packs the pictures `order` picks, all of one density (texels per point), into new pages.
+  int packPages(const std::vector<std::pair<std::string, const Image*>>& images,
+                const std::vector<std::string>& keys, std::vector<std::size_t> order,
+                float density);
+
   std::string name_;
   int pageSize_ = DEFAULT_PAGE_SIZE;
   std::vector<RefPtr<Texture2D>> pages_;

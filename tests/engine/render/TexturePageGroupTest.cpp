@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,13 +57,14 @@ class TexturePageGroupTest : public GLFixture {
     return out;
   }
   // The pictures as sprites, scaled up, turned and flipped so that filtering crosses their
-  // edges; one shows a part of its picture through a frame.
-  void addSprites() {
+  // edges; one shows a part of its picture through a frame. `spread` scales their places (a
+  // frame of fewer points).
+  void addSprites(float spread = 1.f) {
     float x = 40.f;
     int i = 0;
     for (const Picture& p : kPictures) {
       Sprite* sprite = Sprite::create(p.name);
-      sprite->setPosition(x, 120.f + 30.f * static_cast<float>(i % 2));
+      sprite->setPosition(x * spread, (120.f + 30.f * static_cast<float>(i % 2)) * spread);
       sprite->setScale(1.7f);
       sprite->setRotation(i == 2 ? 17.f : 0.f);
       sprite->setFlippedX(i == 3);
@@ -70,7 +74,7 @@ class TexturePageGroupTest : public GLFixture {
     }
     Sprite* part = Sprite::createWithSpriteFrame(
         SpriteFrame::create("green_disc.png", Rect{4.f, 6.f, 20.f, 12.f}));
-    part->setPosition(160.f, 300.f);
+    part->setPosition(160.f * spread, 300.f * spread);
     part->setScale(3.f);
     scene()->addChild(part);
   }
@@ -111,6 +115,100 @@ TEST_F(TexturePageGroupTest, SpritesFromAPageShowTheSamePixelsAsFromTheirOwnText
     }
   EXPECT_EQ(differing, 0) << "largest difference " << worst;
 }
+
+// Pictures of a resolution folder ("2x/") beside the plain ones, drawn on windows of one and
+// two pixels per point: a page must show a dense picture at its size in points, with the
+// pixels its own texture gives. One picture has no dense copy, so the plain and the dense
+// pictures need pages of their own.
+struct DensityCase {
+  const char* name;
+  bool densePictures;
+  float pixelsPerPoint;
+};
+void PrintTo(const DensityCase& c, std::ostream* os) { *os << c.name; }
+
+class TexturePageDensityTest : public TexturePageGroupTest,
+                               public testing::WithParamInterface<DensityCase> {
+ protected:
+  static constexpr const char* kPlainOnly = "green_disc.png";
+
+  void SetUp() override {
+    TexturePageGroupTest::SetUp();
+    if (!GetParam().densePictures) return;
+    std::filesystem::create_directories(dir_ / "2x");
+    for (const Picture& p : kPictures) {
+      if (std::string(p.name) == kPlainOnly) continue;
+      ASSERT_TRUE(writePng((dir_ / "2x" / p.name).string(), p.w * 2, p.h * 2, p.color, p.disc));
+    }
+    FileSystem::getInstance()->setResolutionOrder({{"2x", 2.f}});
+  }
+  void TearDown() override {
+    FileSystem::getInstance()->setResolutionOrder({});
+    TexturePageGroupTest::TearDown();
+  }
+  Image renderAtDensity() {
+    const Size design{winSize().width / GetParam().pixelsPerPoint,
+                      winSize().height / GetParam().pixelsPerPoint};
+    renderer_->beginFrame(design, Color4F{0.2f, 0.3f, 0.4f, 1.f});
+    scene()->visit(renderer_.get(), AffineTransform::IDENTITY, VISIT_TRANSFORM_DIRTY);
+    renderer_->endFrame();
+    Image image;
+    EXPECT_TRUE(renderer_->captureFrame(image));
+    return image;
+  }
+  std::vector<Size> spriteSizes() {
+    std::vector<Size> sizes;
+    for (Node* child : scene()->getChildren()) sizes.push_back(child->getContentSize());
+    return sizes;
+  }
+};
+
+TEST_P(TexturePageDensityTest, APageShowsEachPictureAtItsSizeInPointsWithTheSamePixels) {
+  const float spread = 1.f / GetParam().pixelsPerPoint;
+  addSprites(spread);
+  const std::vector<Size> ownSizes = spriteSizes();
+  const Image own = renderAtDensity();
+  for (std::size_t i = 0; i < std::size(kPictures); ++i)
+    EXPECT_EQ(ownSizes[i],
+              (Size{static_cast<float>(kPictures[i].w), static_cast<float>(kPictures[i].h)}))
+        << kPictures[i].name;
+
+  scene_ = nullptr;
+  TextureCache::getInstance()->removeAllTextures();
+  RefPtr<TexturePageGroup> pages(TexturePageGroup::create("density"));
+  ASSERT_EQ(pages->addImages(files()), 5);
+  EXPECT_EQ(pages->getPageCount(), GetParam().densePictures ? 2u : 1u);
+  addSprites(spread);
+  EXPECT_EQ(spriteSizes(), ownSizes);
+  for (Node* child : scene()->getChildren()) {
+    const Texture2D* texture = static_cast<Sprite*>(child)->getTexture();
+    EXPECT_TRUE(texture == pages->getPage(0) || texture == pages->getPage(1));
+  }
+  const Image packed = renderAtDensity();
+
+  ASSERT_EQ(own.getWidth(), packed.getWidth());
+  int worst = 0, differing = 0;
+  for (int y = 0; y < own.getHeight(); ++y)
+    for (int x = 0; x < own.getWidth(); ++x) {
+      const Color4B a = own.getPixel(x, y), b = packed.getPixel(x, y);
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      worst = std::max(worst, d);
+      if (d > 2) ++differing;
+    }
+  EXPECT_EQ(differing, 0) << "largest difference " << worst;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Densities, TexturePageDensityTest,
+    testing::Values(DensityCase{"plain pictures, two pixels per point", false, 2.f},
+                    DensityCase{"dense pictures, one pixel per point", true, 1.f},
+                    DensityCase{"dense pictures, two pixels per point", true, 2.f}),
+    [](const testing::TestParamInfo<DensityCase>& info) {
+      std::string name;
+      for (const char* c = info.param.name; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+      return name;
+    });
 
 TEST_F(TexturePageGroupTest, PagesGoWithTheScreenThatLoadedThem) {
   const std::size_t before = Texture2D::getLiveTextureCount();
