@@ -10,7 +10,8 @@
 //                                 theirs (filled_screens = overdraw: triangle areas of the
 //                                 captured draw list clipped to the window and scissors;
 //                                 renderer_overdraw is the GL renderer's own count, which
-//                                 includes geometry outside the window).
+//                                 includes geometry outside the window), and texture_MB, the
+//                                 texture memory live in the frame.
 //   BM_MainSceneFrame/zoomed_out  the same gliding at the smallest scale (everything on screen)
 //   BM_MainSceneFrame/zoomed_in   and at the largest (culling leaves few markers to draw);
 //                                 counter: markers drawn.
@@ -179,6 +180,7 @@ void BM_MainSceneFrame(benchmark::State& state, float fixedScale) {
   }
   const double frames = n > 0 ? n : 1;
   bench::reportReplayFigures(state, meter.getFigures(), 0.0, 0.0);
+  state.counters["texture_MB"] = static_cast<double>(renderer->getFrameStats().textureBytes) / 1e6;
   state.counters["draw_calls_limit"] = 16;
   // The captured frames' filled pixels, clipped to the window and scissors.
   state.counters["filled_screens"] = meter.getFigures().overdraw();

@@ -6,7 +6,8 @@
 //                          the plain-GL replay of the same frame's draw list (bench/replay);
 //                          counters: engine / replay ratio, draw calls (beside their limit),
 //                          overdraw in screens' worth, quads, and replay_mismatched_px (0 when
-//                          the replay drew the engine's pixels).
+//                          the replay drew the engine's pixels), and the texture memory live
+//                          in the frame.
 //   BM_PuzzleViewTouchMove the dispatch of one move event while a board piece is dragged.
 //   BM_PuzzleViewCycles    100 open / close cycles; counters: resident memory growth (percent)
 //                          and the piece textures still cached after the last close.
@@ -156,6 +157,7 @@ void BM_PuzzleViewFrame(benchmark::State& state) {
   bench::reportReplayFigures(state, meter.getFigures(), 0.0, 0.0);
   state.counters["draw_calls_limit"] = 12;
   state.counters["quads"] = renderer->getFrameStats().quads;
+  state.counters["texture_MB"] = static_cast<double>(renderer->getFrameStats().textureBytes) / 1e6;
   view->removeFromParent();
   view = nullptr;
   renderer.reset();

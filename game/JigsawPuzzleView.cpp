@@ -133,6 +133,7 @@ bool JigsawPuzzleView::init(const PuzzleData& data, PuzzleDifficulty difficulty)
   setContentSize(win);
 
   PausePopup::registerKind();
+  loadPictures();
   initBg();
   initPuzzleTile();
   initPuzzleList();
@@ -158,12 +159,33 @@ bool JigsawPuzzleView::init(const PuzzleData& data, PuzzleDifficulty difficulty)
 
 void JigsawPuzzleView::cleanup() {
   removeListeners(this);
+  // The screen is closing: its pictures resolve to their own files again, and the pages go
+  // with the last sprite that shows them.
+  if (pages_) pages_->releasePages();
   if (holdsTouchLock_) {
     // An advert that never reported its end must not leave the whole game untouchable.
     holdsTouchLock_ = false;
     QXDirector::getInstance()->setScreenTouchLocked(false);
   }
   Node::cleanup();
+}
+
+// ---- pictures -----------------------------------------------------------------------------------
+
+void JigsawPuzzleView::loadPictures() {
+  std::vector<std::string> files;
+  const int tiles = data_.rows * data_.columns;
+  for (int n = 1; n <= tiles; ++n)
+    files.push_back(ContentResourceHelper::getPuzzleTileImage(data_, n));
+  files.push_back(
+      ContentResourceHelper::getPuzzleThumbnailImage(data_, PuzzleThumbnailType::THUMB));
+  for (const char* name :
+       {"game_bg_boarding_pass.png", "game_btn_magnifier.png", "game_icon_star.png",
+        "game_btn_pause.png", "game_ui_incorrect_puzzle.png", "game_stamp_clear.png",
+        "game_btn_goodjob.png"})
+    files.push_back(DIR_IMAGES_GAME + name);
+  pages_ = engine::TexturePageGroup::create("puzzle-" + data_.puzzleId);
+  if (pages_) pages_->addImages(files);
 }
 
 // ---- header -----------------------------------------------------------------------------------

@@ -7,7 +7,9 @@
 
 #include "data/PuzzleData.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
+#include "engine/render/TexturePageGroup.h"
 
 class PuzzleListCell;
 class PuzzleListView;
@@ -105,6 +107,9 @@ class JigsawPuzzleView : public engine::Node {
   void addDumpInfo(engine::ValueMap& info) const override;
 
  private:
+  // Packs the pictures of the board, the tray and the header into this view's texture pages,
+  // so that they draw in a few calls; the pages go with the view.
+  void loadPictures();
   void initBg();
   void initPuzzleTile();
   void initPuzzleList();
@@ -121,6 +126,7 @@ class JigsawPuzzleView : public engine::Node {
 
   PuzzleData data_;
   PuzzleDifficulty difficulty_ = PuzzleDifficulty::EASY;
+  engine::RefPtr<engine::TexturePageGroup> pages_;
   CloseListener onCloseListener_;
   std::int32_t thumbnailClickCount_ = 0;
   engine::Node* tileMap_ = nullptr;

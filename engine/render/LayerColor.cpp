@@ -5,6 +5,7 @@
 #include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -58,12 +59,17 @@ void LayerColor::draw(Renderer* renderer, const AffineTransform& transform, std:
   if (colors[0].a == 0 && colors[1].a == 0 && colors[2].a == 0 && colors[3].a == 0 &&
       blend_ == BlendFunc::ALPHA_PREMULTIPLIED && renderer->getStencilDepth() == 0)
     return;
-  Quad quad;
-  quad.bl = {0.f, 0.f, colors[0], 0.f, 0.f};
-  quad.br = {size.width, 0.f, colors[1], 0.f, 0.f};
-  quad.tl = {0.f, size.height, colors[2], 0.f, 0.f};
-  quad.tr = {size.width, size.height, colors[3], 0.f, 0.f};
   RenderState state;
+  // After pictures of a texture page, a layer draws from the page's white patch: the same
+  // colour (vertex colour times opaque white), and the batch goes on.
+  Vec2 white;
+  if (Texture2D* open = renderer->getOpenBatchTexture(); open && open->getWhiteTexel(white))
+    state.texture = open;
+  Quad quad;
+  quad.bl = {0.f, 0.f, colors[0], white.x, white.y};
+  quad.br = {size.width, 0.f, colors[1], white.x, white.y};
+  quad.tl = {0.f, size.height, colors[2], white.x, white.y};
+  quad.tr = {size.width, size.height, colors[3], white.x, white.y};
   state.blend = blend_;
   state.opaque =
       colors[0].a == 255 && colors[1].a == 255 && colors[2].a == 255 && colors[3].a == 255;

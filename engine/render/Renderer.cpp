@@ -316,6 +316,14 @@ void Renderer::addCustomCommand(std::function<void()> command) {
   runCustomCommand(command);
 }
 
+Texture2D* Renderer::getOpenBatchTexture() const {
+  if (vertexCount_ == 0 || !pending_.texture || !defaultProgramsKnown_ ||
+      pending_.program != defaultPrograms_[0])
+    return nullptr;
+  if (!clipStack_.empty() && clipStack_.back().writing) return nullptr;
+  return pending_.texture;
+}
+
 void Renderer::flush() {
   settleAppendedQuads();
   if (vertexCount_ == 0) return;

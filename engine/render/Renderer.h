@@ -108,6 +108,10 @@ class Renderer {
   void addCustomCommand(std::function<void()> command);
   // Draws what is pending now.
   void flush();
+  // The texture of the batch under way when it draws with the built-in textured program (not
+  // into a stencil), or null: geometry that can take its colour from a white texel of that
+  // texture (Texture2D::getWhiteTexel) joins the batch instead of ending it.
+  Texture2D* getOpenBatchTexture() const;
 
   // ---- clipping -----------------------------------------------------------------------------
   // Geometry from here to beginStencilContent() draws into the stencil only. Inverted: the

@@ -45,6 +45,7 @@ bool Texture2D::initWithSize(int width, int height) {
   contentScale_ = 1.f;
   kept_.clear();
   opaque_ = false;
+  hasWhiteTexel_ = false;
   upload(nullptr);
   return true;
 }
@@ -80,6 +81,7 @@ bool Texture2D::init(const Image& image, const std::string& sourcePath) {
     kept_ = image.getData();
   else
     kept_.clear();
+  hasWhiteTexel_ = false;
   opaque_ = allOpaque(image.getData().data(), image.getData().size() / 4);
   upload(image.getData().data());
   return true;
@@ -92,6 +94,7 @@ bool Texture2D::init(const std::uint8_t* rgba, int width, int height) {
   path_.clear();
   contentScale_ = 1.f;
   kept_.assign(rgba, rgba + getByteSize());
+  hasWhiteTexel_ = false;
   opaque_ = allOpaque(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   upload(rgba);
   return true;
@@ -101,6 +104,8 @@ void Texture2D::updateWithData(const std::uint8_t* rgba, int x, int y, int width
   if (!rgba || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > width_ ||
       y + height > height_)
     return;
+  // The white patch may be drawn over.
+  hasWhiteTexel_ = false;
   if (opaque_ &&
       !allOpaque(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height)))
     opaque_ = false;

@@ -59,6 +59,17 @@ class Texture2D : public Ref, public DeviceResource {
   // Every texel has alpha 255 (known from the pixels it was made from; false for storage
   // drawn into). Opaque geometry draws without blending.
   bool isOpaque() const { return opaque_; }
+  // A point (texture coordinates) where the texture samples pure opaque white, even filtered:
+  // untextured geometry can draw from it with the colour it would have without texture, and
+  // so join a batch of this texture (texture pages keep such a patch). False when there is none.
+  bool getWhiteTexel(Vec2& uv) const {
+    uv = whiteTexel_;
+    return hasWhiteTexel_;
+  }
+  void setWhiteTexel(const Vec2& uv) {
+    whiteTexel_ = uv;
+    hasWhiteTexel_ = true;
+  }
   // The device handle; 0 without a device.
   std::uint32_t getName() const { return handle_; }
   const std::string& getPath() const { return path_; }
@@ -89,6 +100,8 @@ class Texture2D : public Ref, public DeviceResource {
   std::uint32_t handle_ = 0;
   TextureFilter filter_ = TextureFilter::LINEAR;
   bool opaque_ = false;
+  bool hasWhiteTexel_ = false;
+  Vec2 whiteTexel_;
   std::string path_;
   // Pixels kept for textures that cannot be rebuilt from a file.
   std::vector<std::uint8_t> kept_;

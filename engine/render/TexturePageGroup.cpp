@@ -38,6 +38,10 @@ void blit(std::vector<std::uint8_t>& page, int pageWidth, const Image& image, in
   }
 }
 
+// Every page starts with a patch of white texels (2 × 2 inside its repeated border) that
+// colour layers draw from, so that they batch with the page's pictures.
+constexpr int WHITE_CELL = 4;
+
 bool opaquePixels(const Image& image) {
   const auto& d = image.getData();
   for (std::size_t i = 3; i < d.size(); i += 4)
@@ -146,7 +150,7 @@ int TexturePageGroup::packPages(const std::vector<std::pair<std::string, const I
   while (next < order.size()) {
     // Fill one page.
     std::vector<Placement> placed;
-    int x = 0, y = 0, shelf = 0, usedWidth = 0;
+    int x = WHITE_CELL, y = 0, shelf = WHITE_CELL, usedWidth = WHITE_CELL;
     while (next < order.size()) {
       const Image& image = *images[order[next]].second;
       const int w = image.getWidth() + 2, h = image.getHeight() + 2;
@@ -165,9 +169,15 @@ int TexturePageGroup::packPages(const std::vector<std::pair<std::string, const I
     const int pageWidth = usedWidth, pageHeight = y + shelf;
     if (placed.empty() || pageWidth <= 0 || pageHeight <= 0) break;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pageWidth) * pageHeight * 4, 0);
+    for (int r = 0; r < WHITE_CELL; ++r)
+      std::memset(pixels.data() + static_cast<std::size_t>(r) * pageWidth * 4, 255,
+                  static_cast<std::size_t>(WHITE_CELL) * 4);
     for (const Placement& p : placed) blit(pixels, pageWidth, *images[p.image].second, p.x, p.y);
     RefPtr<Texture2D> page(Texture2D::createWithData(pixels.data(), pageWidth, pageHeight));
     if (!page) break;
+    // The middle of the patch: every texel a filter reaches there is white.
+    page->setWhiteTexel(Vec2{static_cast<float>(WHITE_CELL / 2) / static_cast<float>(pageWidth),
+                             static_cast<float>(WHITE_CELL / 2) / static_cast<float>(pageHeight)});
     // Rectangles on the page are in its points, as they are on a picture's own texture.
     page->setContentScale(density);
     pages_.push_back(page);

@@ -73,7 +73,7 @@ TEST_F(PuzzleViewTest, ShowsOneStarPerDifficultyAboveEasy) {
       if (auto* sprite = dynamic_cast<engine::Sprite*>(child);
           sprite && sprite->getTexture() &&
           engine::FileSystem::getInstance()->fullPathForFilename(
-              "images/game/game_icon_star.png") == sprite->getTexture()->getPath())
+              "images/game/game_icon_star.png") == sprite->getTexturePath())
         ++count;
     EXPECT_EQ(count, stars);
     puzzle_->removeFromParent();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TexturePageGroup.h"
@@ -57,8 +58,9 @@ class TexturePageGroupTest : public GLFixture {
     return out;
   }
   // The pictures as sprites, scaled up, turned and flipped so that filtering crosses their
-  // edges; one shows a part of its picture through a frame. `spread` scales their places (a
-  // frame of fewer points).
+  // edges; one shows a part of its picture through a frame. Two colour layers (one opaque, one
+  // translucent) lie among them, as a picture's frame or a board's grid would. `spread` scales
+  // their places (a frame of fewer points).
   void addSprites(float spread = 1.f) {
     float x = 40.f;
     int i = 0;
@@ -69,6 +71,12 @@ class TexturePageGroupTest : public GLFixture {
       sprite->setRotation(i == 2 ? 17.f : 0.f);
       sprite->setFlippedX(i == 3);
       scene()->addChild(sprite);
+      if (i == 1 || i == 3) {
+        auto* layer = LayerColor::create(
+            i == 1 ? Color4B{250, 240, 10, 120} : Color4B{5, 90, 200, 255}, 30.f, 14.f);
+        layer->setPosition(x * spread - 8.f, (100.f + 20.f * static_cast<float>(i)) * spread);
+        scene()->addChild(layer);
+      }
       x += 55.f;
       ++i;
     }
@@ -96,12 +104,12 @@ TEST_F(TexturePageGroupTest, SpritesFromAPageShowTheSamePixelsAsFromTheirOwnText
   addSprites();
   for (Node* child : scene()->getChildren()) {
     auto* sprite = dynamic_cast<Sprite*>(child);
-    ASSERT_TRUE(sprite);
+    if (!sprite) continue;
     EXPECT_EQ(sprite->getTexture(), pages->getPage(0));
     EXPECT_NE(sprite->getTexturePath().find(dir_.string()), std::string::npos);
   }
   const Image packed = render(Color4F{0.2f, 0.3f, 0.4f, 1.f});
-  EXPECT_EQ(ownCalls, 6u);
+  EXPECT_EQ(ownCalls, 8u);
   EXPECT_EQ(renderer_->getFrameStats().drawCalls, 1u);
 
   ASSERT_EQ(own.getWidth(), packed.getWidth());
@@ -158,7 +166,8 @@ class TexturePageDensityTest : public TexturePageGroupTest,
   }
   std::vector<Size> spriteSizes() {
     std::vector<Size> sizes;
-    for (Node* child : scene()->getChildren()) sizes.push_back(child->getContentSize());
+    for (Node* child : scene()->getChildren())
+      if (dynamic_cast<Sprite*>(child)) sizes.push_back(child->getContentSize());
     return sizes;
   }
 };
@@ -181,8 +190,10 @@ TEST_P(TexturePageDensityTest, APageShowsEachPictureAtItsSizeInPointsWithTheSame
   addSprites(spread);
   EXPECT_EQ(spriteSizes(), ownSizes);
   for (Node* child : scene()->getChildren()) {
-    const Texture2D* texture = static_cast<Sprite*>(child)->getTexture();
-    EXPECT_TRUE(texture == pages->getPage(0) || texture == pages->getPage(1));
+    const auto* sprite = dynamic_cast<Sprite*>(child);
+    if (!sprite) continue;
+    EXPECT_TRUE(sprite->getTexture() == pages->getPage(0) ||
+                sprite->getTexture() == pages->getPage(1));
   }
   const Image packed = renderAtDensity();
 
