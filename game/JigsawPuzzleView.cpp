@@ -179,10 +179,10 @@ void JigsawPuzzleView::loadPictures() {
     files.push_back(ContentResourceHelper::getPuzzleTileImage(data_, n));
   files.push_back(
       ContentResourceHelper::getPuzzleThumbnailImage(data_, PuzzleThumbnailType::THUMB));
-  for (const char* name :
-       {"game_bg_boarding_pass.png", "game_btn_magnifier.png", "game_icon_star.png",
-        "game_btn_pause.png", "game_ui_incorrect_puzzle.png", "game_stamp_clear.png",
-        "game_btn_goodjob.png"})
+  // What the header shows all the time; the pictures of the end of a game (banner, stamp,
+  // button) load on their own when they come, and do not take page space for the whole game.
+  for (const char* name : {"game_bg_boarding_pass.png", "game_btn_magnifier.png",
+                           "game_icon_star.png", "game_btn_pause.png"})
     files.push_back(DIR_IMAGES_GAME + name);
   pages_ = engine::TexturePageGroup::create("puzzle-" + data_.puzzleId);
   if (pages_) pages_->addImages(files);

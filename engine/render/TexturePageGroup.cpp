@@ -145,28 +145,57 @@ int TexturePageGroup::packPages(const std::vector<std::pair<std::string, const I
     return images[a].second->getHeight() > images[b].second->getHeight();
   });
 
-  int packed = 0;
-  std::size_t next = 0;
-  while (next < order.size()) {
-    // Fill one page.
+  // Shelves `width` texels wide from picture `from` on: the placements of one page, its size,
+  // and where the next page starts.
+  struct Fill {
     std::vector<Placement> placed;
+    int width = 0;
+    int height = 0;
+    std::size_t next = 0;
+  };
+  const auto fill = [&](int width, std::size_t from) {
+    Fill out;
     int x = WHITE_CELL, y = 0, shelf = WHITE_CELL, usedWidth = WHITE_CELL;
-    while (next < order.size()) {
-      const Image& image = *images[order[next]].second;
+    out.next = from;
+    while (out.next < order.size()) {
+      const Image& image = *images[order[out.next]].second;
       const int w = image.getWidth() + 2, h = image.getHeight() + 2;
-      if (x + w > pageSize_) {
+      if (x + w > width) {
         y += shelf;
         x = 0;
         shelf = 0;
       }
-      if (y + h > pageSize_) break;
-      placed.push_back({order[next], x + 1, y + 1});
+      if (x + w > width || y + h > pageSize_) break;
+      out.placed.push_back({order[out.next], x + 1, y + 1});
       x += w;
       shelf = std::max(shelf, h);
       usedWidth = std::max(usedWidth, x);
-      ++next;
+      ++out.next;
     }
-    const int pageWidth = usedWidth, pageHeight = y + shelf;
+    out.width = usedWidth;
+    out.height = y + shelf;
+    return out;
+  };
+
+  int packed = 0;
+  std::size_t next = 0;
+  while (next < order.size()) {
+    // Fill one page: as full as the page size allows, or, when everything left fits, on the
+    // shelf width that leaves the smallest page (a screen's few pictures on a full-width shelf
+    // would waste most of it under the short ones).
+    Fill best = fill(pageSize_, next);
+    if (best.next == order.size()) {
+      for (int width = pageSize_ * 7 / 8; width >= 64; width = width * 7 / 8) {
+        Fill narrower = fill(width, next);
+        if (narrower.next != order.size()) break;
+        if (static_cast<long>(narrower.width) * narrower.height <
+            static_cast<long>(best.width) * best.height)
+          best = std::move(narrower);
+      }
+    }
+    next = best.next;
+    std::vector<Placement>& placed = best.placed;
+    const int pageWidth = best.width, pageHeight = best.height;
     if (placed.empty() || pageWidth <= 0 || pageHeight <= 0) break;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pageWidth) * pageHeight * 4, 0);
     for (int r = 0; r < WHITE_CELL; ++r)

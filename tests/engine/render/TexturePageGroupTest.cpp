@@ -256,6 +256,29 @@ TEST_F(TexturePageGroupTest, PagesGoWithTheScreenThatLoadedThem) {
   EXPECT_EQ(again->getTexture()->getPixelsWide(), 24);
 }
 
+TEST_F(TexturePageGroupTest, AScreensFewPicturesMakeASmallPageNotAFullWidthShelf) {
+  // A header picture and a board of small pieces: on one full-width shelf every piece would
+  // sit beside the header with its height's worth of empty page below it.
+  std::vector<Image> images(61);
+  std::vector<std::pair<std::string, const Image*>> named;
+  std::size_t texels = 0;
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const int w = i == 0 ? 200 : 20, h = i == 0 ? 100 : 20;
+    const std::vector<std::uint8_t> pixels = solidPixels(w, h, Color4B{200, 100, 50, 255});
+    ASSERT_TRUE(images[i].initWithRawData(pixels.data(), w, h, true));
+    named.emplace_back("generated-" + std::to_string(i), &images[i]);
+    texels += static_cast<std::size_t>(w + 2) * (h + 2);
+  }
+  RefPtr<TexturePageGroup> pages(TexturePageGroup::create("board"));
+  ASSERT_EQ(pages->addDecodedImages(named), 61);
+  ASSERT_EQ(pages->getPageCount(), 1u);
+  EXPECT_LE(pages->getPageBytes(), texels * 4 * 3 / 2);
+  // The pictures are where the sprites look for them, at their own sizes.
+  Sprite* header = Sprite::create("generated-0");
+  EXPECT_EQ(header->getTexture(), pages->getPage(0));
+  EXPECT_EQ(header->getContentSize(), (Size{200.f, 100.f}));
+}
+
 TEST_F(TexturePageGroupTest, OpaquePicturesOnASharedPageStillDrawWithoutBlending) {
   RefPtr<TexturePageGroup> pages(TexturePageGroup::create("opaque"));
   ASSERT_EQ(pages->addImages({"red.png", "blue.png", "white.png"}), 3);
