@@ -16,6 +16,51 @@ namespace {
 
 bool isIdentity(const AffineTransform& t) { return t == AffineTransform::IDENTITY; }
 
+// Twice the area of the part of triangle abc inside [0, w] x [0, h]: geometry beyond the frame
+// fills nothing. Triangles wholly inside (nearly all) take the shoelace formula at once; the
+// others are clipped edge by edge.
+double twiceAreaInFrame(Vec2 a, Vec2 b, Vec2 c, float w, float h) {
+  const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+  const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+  if (minX >= 0.f && minY >= 0.f && maxX <= w && maxY <= h)
+    return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+  if (maxX <= 0.f || maxY <= 0.f || minX >= w || minY >= h) return 0.0;
+  // A triangle clipped by four half-planes has at most seven corners.
+  Vec2 polygon[8] = {a, b, c};
+  Vec2 next[8];
+  std::size_t count = 3;
+  // Each edge keeps the points p with sign * (p[axis] - limit) <= 0.
+  const struct {
+    int axis;
+    float limit;
+    float sign;
+  } edges[] = {{0, 0.f, -1.f}, {0, w, 1.f}, {1, 0.f, -1.f}, {1, h, 1.f}};
+  for (const auto& edge : edges) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const Vec2& p = polygon[i];
+      const Vec2& q = polygon[(i + 1) % count];
+      const float dp = edge.sign * ((edge.axis == 0 ? p.x : p.y) - edge.limit);
+      const float dq = edge.sign * ((edge.axis == 0 ? q.x : q.y) - edge.limit);
+      if (dp <= 0.f) next[kept++] = p;
+      if ((dp < 0.f && dq > 0.f) || (dp > 0.f && dq < 0.f)) {
+        const float t = dp / (dp - dq);
+        next[kept++] = Vec2{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+      }
+    }
+    count = kept;
+    if (count < 3) return 0.0;
+    std::copy(next, next + count, polygon);
+  }
+  double twice = 0.0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vec2& p = polygon[i];
+    const Vec2& q = polygon[(i + 1) % count];
+    twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+  }
+  return std::fabs(twice);
+}
+
 void transformInto(Vertex* out, const Vertex* in, std::size_t count, const AffineTransform& t) {
   for (std::size_t i = 0; i < count; ++i) {
     const Vertex& v = in[i];
@@ -224,12 +269,12 @@ void Renderer::countQuadFill(const Quad* quads, std::size_t count, bool opaque) 
   if (clip && clip->writing) return;
   const float scale2 = contentScale_ * contentScale_;
   double area = 0.0;
+  const float w = designSize_.width, h = designSize_.height;
   for (std::size_t i = 0; i < count; ++i) {
     const Quad& q = quads[i];
-    // Twice the area of each triangle (bl-br-tl and tl-br-tr).
-    const float a1 = (q.br.x - q.bl.x) * (q.tl.y - q.bl.y) - (q.tl.x - q.bl.x) * (q.br.y - q.bl.y);
-    const float a2 = (q.br.x - q.tl.x) * (q.tr.y - q.tl.y) - (q.tr.x - q.tl.x) * (q.br.y - q.tl.y);
-    area += 0.5 * (std::fabs(a1) + std::fabs(a2));
+    // The two triangles bl-br-tl and tl-br-tr, each clipped to the frame.
+    const Vec2 bl{q.bl.x, q.bl.y}, br{q.br.x, q.br.y}, tl{q.tl.x, q.tl.y}, tr{q.tr.x, q.tr.y};
+    area += 0.5 * (twiceAreaInFrame(bl, br, tl, w, h) + twiceAreaInFrame(tl, br, tr, w, h));
   }
   stats_.filledPixels += area * scale2;
   if (frameUntouched_) {
@@ -301,7 +346,8 @@ void Renderer::drawTriangles(const RenderState& state, const Vertex* vertices,
       const Vertex& a = vertexOut[indexOut[i] - base];
       const Vertex& b = vertexOut[indexOut[i + 1] - base];
       const Vertex& c = vertexOut[indexOut[i + 2] - base];
-      twiceArea += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+      twiceArea += twiceAreaInFrame(Vec2{a.x, a.y}, Vec2{b.x, b.y}, Vec2{c.x, c.y},
+                                    designSize_.width, designSize_.height);
     }
     stats_.filledPixels += 0.5 * twiceArea * contentScale_ * contentScale_;
   }

@@ -45,8 +45,8 @@ struct FrameStats {
   // Batches drawn without blending because all of their geometry was opaque.
   std::uint32_t opaqueDrawCalls = 0;
   // Window pixels the frame's geometry covers, counted once per layer that covers them
-  // (stencil shapes excluded), and the pixels of the frame itself: their ratio is the
-  // overdraw in screens' worth.
+  // (stencil shapes and geometry beyond the frame excluded; scissors are not applied), and the
+  // pixels of the frame itself: their ratio is the overdraw in screens' worth.
   double filledPixels = 0.0;
   double framePixels = 0.0;
   double overdraw() const { return framePixels > 0.0 ? filledPixels / framePixels : 0.0; }

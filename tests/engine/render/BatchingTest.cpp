@@ -404,5 +404,27 @@ TEST_F(Batching, FilledPixelsCountEveryLayerThatCoversThemButNotStencilShapes) {
   EXPECT_NEAR(stats.overdraw(), 2.25, 1e-4);
 }
 
+TEST_F(Batching, FilledPixelsLeaveOutWhatLiesBeyondTheFrame) {
+  const float w = winSize().width, h = winSize().height;
+  auto texture = solidTexture(4, 4, Color4B::WHITE);
+  // A window-sized sprite moved half out to the right: half a screen.
+  Sprite* half = addSprite(texture.get(), w, h / 2.f);
+  half->setScaleX(w / 4.f);
+  half->setScaleY(h / 4.f);
+  // Far outside (a map's marker across the sea): nothing.
+  Sprite* away = addSprite(texture.get(), -3.f * w, -3.f * h);
+  away->setScaleX(w / 4.f);
+  away->setScaleY(h / 4.f);
+  // A square of side s centred on the window's corner and turned 45 degrees: a quarter of it
+  // is inside, s * s / 4.
+  const float side = 40.f;
+  Sprite* diamond = addSprite(texture.get(), 0.f, 0.f);
+  diamond->setScale(side / 4.f);
+  diamond->setRotation(45.f);
+  render();
+  const FrameStats& stats = renderer_.getFrameStats();
+  EXPECT_NEAR(stats.filledPixels, w * h / 2.0 + side * side / 4.0, 0.5);
+}
+
 }  // namespace
 }  // namespace engine::test
