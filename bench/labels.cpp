@@ -5,7 +5,6 @@
 // that drawing is inside the time.
 
 #include <GLES2/gl2.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/OffscreenWindow.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/sdl/SdlGLContext.h"
 #include "engine/render/Label.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
@@ -34,28 +33,7 @@ constexpr float kDesignWidth = 720.f;
 constexpr float kDesignHeight = 1280.f;
 constexpr int kLabels = 200;
 
-struct Context {
-  SDL_Window* window = nullptr;
-  SDL_GLContext gl = nullptr;
-  std::string error;
-  bool open() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    sdl::requestGLES2Attributes(GLContextAttrs{});
-    window =
-        SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) return false;
-    gl = sdl::createGLES2Context(window, error);
-    return gl != nullptr;
-  }
-  ~Context() {
-    if (gl) SDL_GL_DeleteContext(gl);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-  }
-};
-
-Context* gContext = nullptr;
+bench::OffscreenWindow* gContext = nullptr;
 
 void addLabels(Scene* scene, int generation) {
   const std::string& font = Label::getDefaultFontPath();
@@ -112,11 +90,11 @@ BENCHMARK(BM_Labels200_Scale1_5_Warm)->Unit(benchmark::kMillisecond)->UseRealTim
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  Context context;
-  if (context.open())
+  bench::OffscreenWindow context;
+  if (context.open(kWidth, kHeight))
     gContext = &context;
   else
-    std::fprintf(stderr, "bench_labels: no GL ES context %s\n", context.error.c_str());
+    std::fprintf(stderr, "bench_labels: no GL ES context %s\n", context.error().c_str());
   benchmark::RunSpecifiedBenchmarks();
   TextureCache::destroyInstance();
   Director::destroyInstance();

@@ -21,7 +21,6 @@
 //                                 grown view; counter: resident memory growth (percent).
 // Run pinned: taskset -c 0,1 build/bench/bench_main_scene
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,6 +35,7 @@
 #include "app/SceneManager.h"
 #include "bench/replay/ReplayCounters.h"
 #include "bench/replay/ReplayMeter.h"
+#include "bench/support/OffscreenWindow.h"
 #include "data/ContentManager.h"
 #include "data/Database.h"
 #include "data/GameConfiguration.h"
@@ -43,7 +43,6 @@
 #include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/platform/GLView.h"
-#include "engine/platform/sdl/SdlGLContext.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/KeyValueStore.h"
@@ -68,20 +67,13 @@ class MapScene : public BaseScene {
 };
 
 struct World {
-  SDL_Window* window = nullptr;
-  SDL_GLContext gl = nullptr;
+  bench::OffscreenWindow window;
   RefPtr<GLView> view;
   RefPtr<WorldMap> map;
   bool ok = false;
 
   World() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    sdl::requestGLES2Attributes(GLContextAttrs{});
-    window =
-        SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    std::string error;
-    if (!window || !(gl = sdl::createGLES2Context(window, error))) return;
+    if (!window.open(kWidth, kHeight)) return;
     auto* files = FileSystem::getInstance();
     files->setSearchPaths({TESSAROAM_RESOURCE_DIR});
     const std::string data = "/tmp/tessaroam-bench-main-scene";

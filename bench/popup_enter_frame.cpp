@@ -8,7 +8,6 @@
 // overdraw_limit, draw calls, and replay_mismatched_px (0 when the replay drew the engine's
 // pixels). Run pinned: SDL_VIDEODRIVER=offscreen taskset -c 0,1 build/bench/bench_popup_enter_frame
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -21,13 +20,13 @@
 #include "app/SceneManager.h"
 #include "bench/replay/ReplayCounters.h"
 #include "bench/replay/ReplayMeter.h"
+#include "bench/support/OffscreenWindow.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/null/NullAudioPlayer.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/GLView.h"
-#include "engine/platform/sdl/SdlGLContext.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/KeyValueStore.h"
@@ -53,20 +52,13 @@ constexpr double kOverdrawLimit = 2.0;
 
 // The game's world on an offscreen GL window, with the generated resources and a scratch store.
 struct World {
-  SDL_Window* window = nullptr;
-  SDL_GLContext gl = nullptr;
+  bench::OffscreenWindow window;
   RefPtr<GLView> view;
   std::filesystem::path dir;
   bool ok = false;
 
   World() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    sdl::requestGLES2Attributes(GLContextAttrs{});
-    window =
-        SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    std::string error;
-    if (!window || !(gl = sdl::createGLES2Context(window, error))) return;
+    if (!window.open(kWidth, kHeight)) return;
     dir = std::filesystem::temp_directory_path() /
           ("tessaroam-bench-popup-frames-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);

@@ -13,7 +13,6 @@
 //                          and the piece textures still cached after the last close.
 // Run pinned: taskset -c 0,1 build/bench/bench_puzzle_view
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,6 +25,7 @@
 #include "app/SceneManager.h"
 #include "bench/replay/ReplayCounters.h"
 #include "bench/replay/ReplayMeter.h"
+#include "bench/support/OffscreenWindow.h"
 #include "data/ContentManager.h"
 #include "data/ContentResourceHelper.h"
 #include "data/Database.h"
@@ -35,7 +35,6 @@
 #include "engine/base/Create.h"
 #include "engine/core/Director.h"
 #include "engine/platform/GLView.h"
-#include "engine/platform/sdl/SdlGLContext.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gl/GLRenderer.h"
@@ -62,20 +61,13 @@ class PlayScene : public BaseScene {
 };
 
 struct World {
-  SDL_Window* window = nullptr;
-  SDL_GLContext gl = nullptr;
+  bench::OffscreenWindow window;
   RefPtr<GLView> view;
   PuzzleData puzzle;
   bool ok = false;
 
   World() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    sdl::requestGLES2Attributes(GLContextAttrs{});
-    window =
-        SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    std::string error;
-    if (!window || !(gl = sdl::createGLES2Context(window, error))) return;
+    if (!window.open(kWidth, kHeight)) return;
     auto* files = FileSystem::getInstance();
     files->setSearchPaths({TESSAROAM_RESOURCE_DIR});
     const std::string data = "/tmp/tessaroam-bench-puzzle";

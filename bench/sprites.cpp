@@ -6,7 +6,6 @@
 // median of three repetitions of each case, and the engine / raw ratios.
 
 #include <GLES2/gl2.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/OffscreenWindow.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/sdl/SdlGLContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Sprite.h"
@@ -41,34 +40,7 @@ constexpr int kTextureSize = 64;
 
 // ---- the offscreen context -----------------------------------------------------------------
 
-struct Context {
-  SDL_Window* window = nullptr;
-  SDL_GLContext gl = nullptr;
-  std::string error;
-
-  bool open() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("SDL_Init");
-    sdl::requestGLES2Attributes(GLContextAttrs{});
-    window =
-        SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) return fail("SDL_CreateWindow");
-    gl = sdl::createGLES2Context(window, error);
-    if (!gl) return false;
-    return true;
-  }
-  bool fail(const char* what) {
-    error = std::string(what) + ": " + SDL_GetError();
-    return false;
-  }
-  ~Context() {
-    if (gl) SDL_GL_DeleteContext(gl);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-  }
-};
-
-Context* gContext = nullptr;
+bench::OffscreenWindow* gContext = nullptr;
 
 // A soft disc: every texel blends.
 std::vector<std::uint8_t> discPixels(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -339,11 +311,11 @@ int main(int argc, char** argv) {
   if (!given) args.insert(args.begin() + 1, interleave.data());
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  Context context;
-  if (context.open())
+  bench::OffscreenWindow context;
+  if (context.open(kWidth, kHeight))
     gContext = &context;
   else
-    std::fprintf(stderr, "bench_sprites: %s\n", context.error.c_str());
+    std::fprintf(stderr, "bench_sprites: %s\n", context.error().c_str());
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto ratio = [&](const char* engineName, const char* rawName, double goal) {
