@@ -92,7 +92,10 @@ def watch(s, data_dir, shot_dir, to_the_end):
             s.screenshot(os.path.join(shot_dir, "loading-bar.png"))
     scene = until(s, lambda sc: overlay(sc)["info"].get("advert") == "rewarded_video",
                   "the rewarded video")
-    check(not loading_bar(scene), "the loading bar goes when the video is up")
+    # The bar goes on the video's opened callback, which comes from the simulator's thread a
+    # moment after the video is on screen.
+    until(s, lambda sc: not loading_bar(sc), "the loading bar gone once the video is up",
+          frames=2)
     video = overlay(scene)["info"]
     check(video["completed"] is False and video["closable"] is True, f"a video playing: {video}")
     # The popup goes when the video's opened callback arrives from the simulator's thread.
