@@ -16,6 +16,8 @@
 #include "engine/core/Director.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/BoardKeeper.h"
 #include "game/JigsawPuzzleView.h"
@@ -69,6 +71,7 @@ bool WorldMap::init() {
   // not cover: it rests on its bounds like after any other change.
   moveMap({win.width / 2.f, win.height / 2.f});
   setTouchEnabled(true);
+  loadPictures();
   initMap();
   initPuzzle();
   autoScroll();
@@ -79,7 +82,31 @@ bool WorldMap::init() {
 
 void WorldMap::cleanup() {
   removeListeners(this);
+  // The map is closing: its pictures resolve to their own files again, and the pages go with
+  // the last sprite that shows them.
+  if (pages_) pages_->releasePages();
   Layout::cleanup();
+}
+
+void WorldMap::loadPictures() {
+  std::vector<std::string> files;
+  for (const PuzzleData& data : Database::getPuzzles())
+    files.push_back(
+        ContentResourceHelper::getPuzzleThumbnailImage(data, PuzzleThumbnailType::WORLD_MAP));
+  for (const char* name : {"main_icon_airplane.png", "main_star1.png", "main_star2.png",
+                           "main_star3.png", "main_ui_view_ads.png"})
+    files.push_back(DIR_IMAGES_MAIN + name);
+  for (const char* name : {"wave.png", "cloud.png", "coming_soon.png"})
+    files.push_back(DIR_CONTENT_WORLD_MAP + name);
+  pages_ = engine::TexturePageGroup::create("map");
+  if (!pages_) return;
+  pages_->addImages(files);
+  // The copies the splash loaded on their own are not drawn while the pages hold the pictures:
+  // let the cache drop those nothing else holds.
+  auto* cache = engine::TextureCache::getInstance();
+  for (const std::string& key : pages_->getPackedKeys())
+    if (engine::Texture2D* own = cache->getTextureForKey(key); own && own->getReferenceCount() == 1)
+      cache->removeTextureForKey(key);
 }
 
 void WorldMap::initMap() {

@@ -8,6 +8,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vector.h"
 #include "engine/events/Touch.h"
+#include "engine/render/TexturePageGroup.h"
 #include "engine/ui/Layout.h"
 
 namespace engine {
@@ -196,6 +197,9 @@ class WorldMap : public engine::ui::Layout {
     engine::Vec2 seenLocation;
   };
 
+  // Packs the markers' pictures and the waves', clouds' and coming-soon signs' atlas images
+  // into the map's texture pages, so that the map draws in a few calls; they go with the map.
+  void loadPictures();
   void startIdlePan();
   WorldMapPuzzle* addPuzzleMarker(const PuzzleData& data, const engine::Vec2& anchor,
                                   const engine::Vec2& position);
@@ -208,6 +212,7 @@ class WorldMap : public engine::ui::Layout {
   Listener onScrollBeginListener_;
   Listener onScrollEndListener_;
 
+  engine::RefPtr<engine::TexturePageGroup> pages_;
   // A child of the map; the content layer owns markers, waves and clouds.
   engine::ui::Widget* contentLayer_ = nullptr;
   std::vector<WorldMapPuzzle*> puzzles_;

@@ -126,6 +126,17 @@ bool SkeletonAnimation::init(const std::string& jsonPath, const std::string& atl
   if (atlas_) {
     std::string folder = folderOf(atlasPath);
     for (const AtlasPage& page : atlas_->getPages()) {
+      // A page image packed with the screen's other pictures draws from the shared page, so
+      // the skeleton batches with them.
+      if (const auto* packed = TextureCache::getInstance()->findPacked(folder + page.file)) {
+        const Size pageSize = packed->page->getContentSize();
+        pages_.emplace_back(packed->page.get());
+        pagePlaces_.push_back(Rect{
+            packed->rect.origin.x / pageSize.width, packed->rect.origin.y / pageSize.height,
+            packed->rect.size.width / pageSize.width, packed->rect.size.height / pageSize.height});
+        continue;
+      }
+      pagePlaces_.push_back(Rect{0.f, 0.f, 1.f, 1.f});
       Texture2D* texture = TextureCache::getInstance()->addImage(folder + page.file);
       if (!texture)
         Logger::warning("skeleton", ("atlas page image missing: " + folder + page.file).c_str());
@@ -276,6 +287,14 @@ void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& transfor
     for (; i < quads_.size() && quads_[i].page == page; ++i) batch_.push_back(quads_[i].quad);
     Texture2D* texture = pages_[std::size_t(page)].get();
     if (!texture) continue;
+    const Rect& place = pagePlaces_[std::size_t(page)];
+    if (place.origin != Vec2::ZERO || place.size.width != 1.f || place.size.height != 1.f) {
+      for (Quad& quad : batch_)
+        for (Vertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) {
+          v->u = place.origin.x + v->u * place.size.width;
+          v->v = place.origin.y + v->v * place.size.height;
+        }
+    }
     RenderState state;
     state.texture = texture;
     state.blend = blend_;

@@ -102,6 +102,9 @@ class SkeletonAnimation : public Node {
   std::unique_ptr<AnimationState> state_;
   std::shared_ptr<const Atlas> atlas_;
   std::vector<RefPtr<Texture2D>> pages_;  // by atlas page; null where the image is missing
+  // By atlas page: where its picture sits on a shared texture page (TexturePageGroup), as
+  // texture coordinates (offset, then scale); {0, 0, 1, 1} for a page image of its own.
+  std::vector<Rect> pagePlaces_;
   BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
   std::vector<SkeletonQuad> quads_;  // scratch, reused every frame
   std::vector<Quad> batch_;

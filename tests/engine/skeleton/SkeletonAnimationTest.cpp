@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TexturePageGroup.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "tests/support/TestEnvironment.h"
@@ -224,6 +225,41 @@ TEST_F(SkeletonAnimationTest, RegionsMapOntoTheTextureLikeSpritesDo) {
     for (int i = 0; i < 4; ++i) {
       EXPECT_NEAR(uv[i].x, corners[i]->u, 1e-6f) << region.name << " corner " << i;
       EXPECT_NEAR(uv[i].y, corners[i]->v, 1e-6f) << region.name << " corner " << i;
+    }
+  }
+}
+
+TEST_F(SkeletonAnimationTest, AnAtlasPagePackedWithAScreensPicturesDrawsFromTheSharedPage) {
+  std::vector<NullRenderer::Record> own = drawOnce(load());
+  ASSERT_EQ(own.size(), 2u);
+  PoolManager::getInstance().currentPool()->clear();
+  TextureCache::getInstance()->removeAllTextures();
+
+  writePng(dir / "marker.png", 6, 6);
+  RefPtr<TexturePageGroup> pages(
+      TexturePageGroup::create("screen", TexturePageGroup::DEFAULT_PAGE_SIZE));
+  ASSERT_EQ(pages->addImages({path("marker.png"), path("man.png"), path("man2.png")}), 3);
+  ASSERT_EQ(pages->getPageCount(), 1u);
+  RefPtr<Node> parent = Node::create();
+  parent->addChild(Sprite::create(path("marker.png")));
+  parent->addChild(load());
+  std::vector<NullRenderer::Record> packed = drawOnce(parent.get());
+  // The sprite and both atlas pages: one batch on the shared page.
+  ASSERT_EQ(packed.size(), 1u);
+  EXPECT_EQ(packed[0].texture, pages->getPage(0));
+  ASSERT_EQ(packed[0].vertices.size(), 4u + 12u);
+  // Every corner samples what it sampled on its own page image, now at that image's place.
+  const Size pageSize = pages->getPage(0)->getContentSize();
+  std::size_t k = 4;
+  for (const NullRenderer::Record& draw : own) {
+    const char* file = draw.vertices.size() == 8u ? "man.png" : "man2.png";
+    const Rect& rect = TextureCache::getInstance()->findPacked(path(file))->rect;
+    for (const Vertex& v : draw.vertices) {
+      const Vertex& w = packed[0].vertices[k++];
+      EXPECT_NEAR(w.u, (rect.origin.x + v.u * rect.size.width) / pageSize.width, 1e-6f) << file;
+      EXPECT_NEAR(w.v, (rect.origin.y + v.v * rect.size.height) / pageSize.height, 1e-6f) << file;
+      EXPECT_FLOAT_EQ(w.x, v.x);
+      EXPECT_FLOAT_EQ(w.y, v.y);
     }
   }
 }
