@@ -1,7 +1,8 @@
 // What the splash scene's loading costs the main thread: the game configuration, the puzzle
 // database and the player's progress for 40 puzzles, and the background loads started (the two
 // map pictures first: they decode on the loader's thread while the logo plays); how long after
-// the start those two are in (they must be long before the 3.5 s logo ends); and what one
+// the start those two are in (they must be long before the 3.5 s logo ends); the longest turn
+// of the main-thread queue while the rest lands (the map's pages are packed in one); and what one
 // progress save costs (the whole list re-encrypted and flushed), which happens after every clear
 // and every unlock video.
 //
@@ -11,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +37,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TexturePageGroup.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/desktop/SecurityHost.h"
@@ -169,7 +172,7 @@ void SplashLoading(benchmark::State& state) {
   const bool firstStart = state.range(0) == 1;
   PatchManager::getInstance()->init();
   auto* cache = engine::TextureCache::getInstance();
-  double mainMs = 0.0, mapReadyMs = 0.0;
+  double mainMs = 0.0, mapReadyMs = 0.0, longestTurnMs = 0.0, packedPictures = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     bool mapIn = false;
@@ -190,6 +193,19 @@ void SplashLoading(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     mapReadyMs += std::chrono::duration<double, std::milli>(mapAt - start).count();
+    // The rest of the loads: the map's small pictures, packed on the main thread into its pages
+    // once the last one is decoded. Timed: the longest single turn of the main-thread queue,
+    // the hitch a frame of the logo would take.
+    while (cache->getPendingAsyncCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+      const auto turn = std::chrono::steady_clock::now();
+      engine::Director::getInstance()->getMainThreadQueue().runPending();
+      longestTurnMs = std::max(longestTurnMs, std::chrono::duration<double, std::milli>(
+                                                  std::chrono::steady_clock::now() - turn)
+                                                  .count());
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    if (auto pages = ContentResourceHelper::takeMapPages())
+      packedPictures += static_cast<double>(pages->getPackedKeys().size());
     if (!mapIn || User::getInstance()->getPuzzleStatuses().size() != PUZZLE_COUNT ||
         !cache->getTextureForKey(DIR_CONTENT_WORLD_MAP + "main_map.png") ||
         !cache->getTextureForKey(DIR_CONTENT_WORLD_MAP + "main_map_wave.png"))
@@ -206,6 +222,8 @@ void SplashLoading(benchmark::State& state) {
     state.counters["main_ms"] = mainMs / n;
     state.counters["main_vs_limit"] = mainMs / n / LOADING_LIMIT_MS;
     state.counters["map_ready_ms"] = mapReadyMs / n;
+    state.counters["longest_queue_turn_ms"] = longestTurnMs;
+    state.counters["map_pictures_packed"] = packedPictures / n;
   }
 }
 BENCHMARK(SplashLoading)

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TexturePageGroup.h"
 #include "engine/storage/FileSystem.h"
 #include "quillox/utils/Log.h"
 #include "quillox/utils/QXStringUtils.h"
@@ -17,6 +18,9 @@
 namespace {
 
 ContentResourceHelper* gInstance = nullptr;
+constexpr const char* MAP_PAGES_NAME = "map";
+// The map's pages as the splash packs them, until the map takes them.
+engine::RefPtr<engine::TexturePageGroup> gMapPages;
 
 template <typename... Args>
 std::string format(const char* pattern, Args... args) {
@@ -53,6 +57,7 @@ ContentResourceHelper* ContentResourceHelper::getInstance() {
 }
 
 void ContentResourceHelper::destroyInstance() {
+  gMapPages = nullptr;
   delete gInstance;
   gInstance = nullptr;
 }
@@ -79,16 +84,43 @@ std::string ContentResourceHelper::getPuzzleTileImage(const PuzzleData& data, in
          format("%s/%s_tile_%03d.png", data.puzzleId.c_str(), data.puzzleId.c_str(), n);
 }
 
+std::vector<std::string> ContentResourceHelper::getMapPageImages() {
+  std::vector<std::string> files;
+  for (const PuzzleData& data : Database::getPuzzles())
+    files.push_back(getPuzzleThumbnailImage(data, WORLD_MAP));
+  for (const char* name : {"main_icon_airplane.png", "main_star1.png", "main_star2.png",
+                           "main_star3.png", "main_ui_view_ads.png"})
+    files.push_back(DIR_IMAGES_MAIN + name);
+  for (const char* name : {"wave.png", "cloud.png", "coming_soon.png"})
+    files.push_back(DIR_CONTENT_WORLD_MAP + name);
+  return files;
+}
+
 void ContentResourceHelper::preload(std::function<void()> mapPicturesLoaded) {
   const double start = QXSystemUtils::getCurrentTimeSeconds();
   auto* cache = engine::TextureCache::getInstance();
   loadMapPictures(cache, std::move(mapPicturesLoaded));
-  for (const char* name : {"coming_soon.png", "wave.png", "cloud.png"})
-    cache->addImageAsync(DIR_CONTENT_WORLD_MAP + name, nullptr);
-  for (const auto& data : Database::getPuzzles())
-    cache->addImageAsync(getPuzzleThumbnailImage(data, WORLD_MAP), nullptr);
+  // The map's small pictures go straight onto its pages: decoded on the loader thread and
+  // packed on the main thread while the logo plays, so that the map neither decodes them
+  // again nor holds a texture of each. A second splash keeps the pages a first one made.
+  if (!gMapPages) {
+    gMapPages = engine::TexturePageGroup::create(MAP_PAGES_NAME);
+    if (gMapPages) gMapPages->addImagesAsync(getMapPageImages(), nullptr);
+  }
   quillox::Log::d("ContentResourceHelper::preload time: %f",
                   QXSystemUtils::getCurrentTimeSeconds() - start);
+}
+
+engine::RefPtr<engine::TexturePageGroup> ContentResourceHelper::takeMapPages() {
+  if (!gMapPages || gMapPages->isLoading()) return nullptr;
+  return std::exchange(gMapPages, nullptr);
+}
+
+engine::RefPtr<engine::TexturePageGroup> ContentResourceHelper::makeMapPages() {
+  if (engine::RefPtr<engine::TexturePageGroup> preloaded = takeMapPages()) return preloaded;
+  engine::RefPtr<engine::TexturePageGroup> pages = engine::TexturePageGroup::create(MAP_PAGES_NAME);
+  if (pages) pages->addImages(getMapPageImages());
+  return pages;
 }
 
 void ContentResourceHelper::removePuzzleTexture(const PuzzleData& data) {

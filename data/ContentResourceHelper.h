@@ -2,8 +2,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/PuzzleData.h"
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+class TexturePageGroup;
+}
 
 // Which thumbnail of a puzzle: THUMB in the puzzle view and the popups, WORLD_MAP on its map
 // marker. Any other value names no picture.
@@ -12,8 +18,9 @@ enum PuzzleThumbnailType : int { THUMB = 0, WORLD_MAP = 1 };
 // A puzzle's pictures live in "content/puzzle/<id>/": "<id>_thumb.png", "<id>_world_map.png"
 // and one "<id>_tile_NNN.png" per board cell (at least three digits). This helper builds those
 // paths, warms the texture cache during the splash, and frees a puzzle's play textures when its
-// view closes. It keeps no state, so every operation is static (and may be called through the
-// instance as well). Main thread only.
+// view closes. Every operation is static (and may be called through the instance as well); the
+// only state is the map's texture pages between the splash that packs them and the map that
+// takes them. Main thread only.
 class ContentResourceHelper {
  public:
   static ContentResourceHelper* getInstance();
@@ -28,8 +35,17 @@ class ContentResourceHelper {
   // Starts loading every map picture and every puzzle's map thumbnail in the background, the
   // two pictures the main scene shows first ahead of the rest. `mapPicturesLoaded` (may be
   // empty) runs on the main thread once both of those have been decoded or found missing.
-  // Needs the database.
+  // The thumbnails and the map's icons and animation images are packed into the map's texture
+  // pages (getMapPageImages), not cached one by one. Needs the database.
   static void preload(std::function<void()> mapPicturesLoaded = nullptr);
+  // The small pictures the map draws from its pages: every puzzle's map thumbnail, the
+  // markers' icons, and the waves', clouds' and coming-soon signs' animation images.
+  static std::vector<std::string> getMapPageImages();
+  // The map's pages packed by preload, once they are packed (the caller owns them from then
+  // on, and releases them with the map); null before that and after they were taken.
+  static engine::RefPtr<engine::TexturePageGroup> takeMapPages();
+  // The preloaded pages when they are ready, else pages packed now (decoding on this thread).
+  static engine::RefPtr<engine::TexturePageGroup> makeMapPages();
   // Drops the thumb and every tile of the puzzle from the texture cache. The map thumbnail
   // stays: the map keeps showing it.
   static void removePuzzleTexture(const PuzzleData& data);

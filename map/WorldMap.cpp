@@ -89,20 +89,10 @@ void WorldMap::cleanup() {
 }
 
 void WorldMap::loadPictures() {
-  std::vector<std::string> files;
-  for (const PuzzleData& data : Database::getPuzzles())
-    files.push_back(
-        ContentResourceHelper::getPuzzleThumbnailImage(data, PuzzleThumbnailType::WORLD_MAP));
-  for (const char* name : {"main_icon_airplane.png", "main_star1.png", "main_star2.png",
-                           "main_star3.png", "main_ui_view_ads.png"})
-    files.push_back(DIR_IMAGES_MAIN + name);
-  for (const char* name : {"wave.png", "cloud.png", "coming_soon.png"})
-    files.push_back(DIR_CONTENT_WORLD_MAP + name);
-  pages_ = engine::TexturePageGroup::create("map");
+  pages_ = ContentResourceHelper::makeMapPages();
   if (!pages_) return;
-  pages_->addImages(files);
-  // The copies the splash loaded on their own are not drawn while the pages hold the pictures:
-  // let the cache drop those nothing else holds.
+  // Copies loaded on their own before the pages were made are not drawn while the pages hold
+  // the pictures: let the cache drop those nothing else holds.
   auto* cache = engine::TextureCache::getInstance();
   for (const std::string& key : pages_->getPackedKeys())
     if (engine::Texture2D* own = cache->getTextureForKey(key); own && own->getReferenceCount() == 1)

@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <sstream>
@@ -21,37 +22,47 @@ TextureCache* gInstance = nullptr;
 // The decoding thread. It only touches its own queue and the Director's main-thread queue;
 // `alive` tells the main-thread side whether the cache that asked still exists.
 struct TextureCache::Worker {
+  // A file to decode; `decodeOnly` jobs hand the pixels back instead of making a texture.
+  struct Job {
+    std::string key;
+    bool decodeOnly = false;
+    std::uint64_t id = 0;
+  };
+
   std::mutex mutex;
   std::condition_variable wake;
-  std::deque<std::string> jobs;
+  std::deque<Job> jobs;
   bool stopping = false;
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   std::thread thread;
 
   void run() {
     for (;;) {
-      std::string key;
+      Job job;
       {
         std::unique_lock<std::mutex> lock(mutex);
         wake.wait(lock, [this] { return stopping || !jobs.empty(); });
         if (stopping) return;
-        key = std::move(jobs.front());
+        job = std::move(jobs.front());
         jobs.pop_front();
       }
       auto image = std::make_shared<Image>();
-      image->initWithImageFile(key);
+      image->initWithImageFile(job.key);
       std::weak_ptr<bool> weak = alive;
-      Director::getInstance()->performInMainThread([weak, key, image] {
+      Director::getInstance()->performInMainThread([weak, job, image] {
         if (weak.expired() || !gInstance) return;
-        gInstance->deliver(key, *image);
+        if (job.decodeOnly)
+          gInstance->deliverDecoded(job.id, image);
+        else
+          gInstance->deliver(job.key, *image);
       });
     }
   }
 
-  void post(const std::string& key) {
+  void post(Job job) {
     {
       std::lock_guard<std::mutex> lock(mutex);
-      jobs.push_back(key);
+      jobs.push_back(std::move(job));
     }
     wake.notify_one();
   }
@@ -162,11 +173,36 @@ void TextureCache::addImageAsync(const std::string& path, Callback callback) {
     return;
   }
   waiting_[key].push_back(std::move(callback));
-  if (!worker_) {
-    worker_ = std::make_shared<Worker>();
-    worker_->thread = std::thread([w = worker_.get()] { w->run(); });
+  startWorker();
+  worker_->post({key, false, 0});
+}
+
+void TextureCache::decodeImageAsync(const std::string& path, ImageCallback callback) {
+  const std::string key = keyFor(path);
+  if (key.empty()) {
+    Director::getInstance()->performInMainThread([callback] {
+      if (callback) callback(nullptr);
+    });
+    return;
   }
-  worker_->post(key);
+  const std::uint64_t id = ++lastDecodeId_;
+  decoding_.emplace(id, std::move(callback));
+  startWorker();
+  worker_->post({key, true, id});
+}
+
+void TextureCache::startWorker() {
+  if (worker_) return;
+  worker_ = std::make_shared<Worker>();
+  worker_->thread = std::thread([w = worker_.get()] { w->run(); });
+}
+
+void TextureCache::deliverDecoded(std::uint64_t id, const std::shared_ptr<Image>& image) {
+  auto it = decoding_.find(id);
+  if (it == decoding_.end()) return;
+  ImageCallback callback = std::move(it->second);
+  decoding_.erase(it);
+  if (callback) callback(image->isEmpty() ? nullptr : image);
 }
 
 void TextureCache::deliver(const std::string& key, Image& image) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +62,11 @@ class TextureCache {
   Texture2D* addImage(const Image& image, const std::string& key);
   // Loads in the background; `callback` (may be empty) receives the texture, or null.
   void addImageAsync(const std::string& path, Callback callback);
+  using ImageCallback = std::function<void(std::shared_ptr<const Image>)>;
+  // Decodes in the background and hands the pixels to `callback` on the main thread (null when
+  // the file is missing or undecodable); nothing is cached or uploaded. For pictures that go
+  // somewhere other than a texture of their own (TexturePageGroup).
+  void decodeImageAsync(const std::string& path, ImageCallback callback);
   // Drops the callbacks still waiting for `path` (the decode finishes and is cached anyway).
   void unbindImageAsync(const std::string& path);
   void unbindAllImageAsync();
@@ -79,7 +85,7 @@ class TextureCache {
   // Bytes of texel storage of the cached textures.
   std::size_t getTotalBytes() const;
   // Files being decoded in the background.
-  std::size_t getPendingAsyncCount() const { return waiting_.size(); }
+  std::size_t getPendingAsyncCount() const { return waiting_.size() + decoding_.size(); }
   // One line per texture ("path" w × h, bytes, references) and a total line.
   std::string getCachedTextureInfo() const;
 
@@ -88,11 +94,16 @@ class TextureCache {
   TextureCache();
   ~TextureCache();
   void deliver(const std::string& key, Image& image);
+  void deliverDecoded(std::uint64_t id, const std::shared_ptr<Image>& image);
+  void startWorker();
 
   std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
   std::unordered_map<std::string, PackedPicture> packed_;
   // Callbacks waiting for a background decode, by key.
   std::unordered_map<std::string, std::vector<Callback>> waiting_;
+  // Callbacks waiting for a decode-only job, by job.
+  std::unordered_map<std::uint64_t, ImageCallback> decoding_;
+  std::uint64_t lastDecodeId_ = 0;
   std::shared_ptr<Worker> worker_;
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/base/Create.h"
+#include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -65,6 +66,7 @@ bool TexturePageGroup::init(const std::string& name, int pageSize) {
 TexturePageGroup::~TexturePageGroup() { releasePages(); }
 
 void TexturePageGroup::releasePages() {
+  ++generation_;
   if (TextureCache* cache = TextureCache::getExistingInstance()) cache->removePacked(this);
   keys_.clear();
   pages_.clear();
@@ -92,6 +94,48 @@ int TexturePageGroup::addImages(const std::vector<std::string>& files) {
     decoded.push_back(std::move(image));
   }
   return addDecodedImages(named);
+}
+
+void TexturePageGroup::addImagesAsync(const std::vector<std::string>& files,
+                                      std::function<void(int)> done) {
+  // What the decodes share: their pictures in the order asked, and how many are still out.
+  struct Load {
+    RefPtr<TexturePageGroup> group;
+    unsigned generation = 0;
+    std::vector<std::pair<std::string, std::shared_ptr<const Image>>> images;
+    std::size_t outstanding = 0;
+    std::function<void(int)> done;
+  };
+  auto load = std::make_shared<Load>();
+  load->group = this;
+  load->generation = generation_;
+  load->done = std::move(done);
+  load->outstanding = files.size();
+  for (const auto& file : files) load->images.emplace_back(file, nullptr);
+  ++loading_;
+  const auto finish = [](Load& state) {
+    TexturePageGroup* group = state.group.get();
+    --group->loading_;
+    int packed = 0;
+    if (state.generation == group->generation_) {
+      std::vector<std::pair<std::string, const Image*>> named;
+      for (const auto& [name, image] : state.images)
+        if (image) named.emplace_back(name, image.get());
+      packed = group->addDecodedImages(named);
+    }
+    if (state.done) state.done(packed);
+  };
+  if (files.empty()) {
+    // Still later, like every other outcome.
+    Director::getInstance()->performInMainThread([load, finish] { finish(*load); });
+    return;
+  }
+  TextureCache* cache = TextureCache::getInstance();
+  for (std::size_t i = 0; i < files.size(); ++i)
+    cache->decodeImageAsync(files[i], [load, finish, i](std::shared_ptr<const Image> image) {
+      load->images[i].second = std::move(image);
+      if (--load->outstanding == 0) finish(*load);
+    });
 }
 
 int TexturePageGroup::addDecodedImages(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,15 @@ class TexturePageGroup : public Ref {
   // packed; missing or undecodable files and pictures too large for a page are skipped
   // (the latter still load on their own when asked for).
   int addImages(const std::vector<std::string>& files);
+  // The same, with the decoding on the texture cache's background thread: the pictures are
+  // packed on the main thread once the last one is decoded, then `done` (may be empty) gets
+  // how many were packed. Until then lookups of the files load them on their own as usual.
+  // The group stays alive until it has packed; released before that, it packs nothing (and
+  // `done` gets 0).
+  void addImagesAsync(const std::vector<std::string>& files, std::function<void(int)> done);
+  // Whether an addImagesAsync is still decoding.
+  bool isLoading() const { return loading_ > 0; }
+
   // Packs pictures already decoded, under the given cache names (the names a sprite would
   // ask for). The same rules.
   int addDecodedImages(const std::vector<std::pair<std::string, const Image*>>& images);
@@ -76,6 +86,10 @@ class TexturePageGroup : public Ref {
                 float density);
 
   std::string name_;
+  // addImagesAsync calls still decoding.
+  int loading_ = 0;
+  // Bumped by releasePages, so that a load begun before it packs nothing.
+  unsigned generation_ = 0;
   int pageSize_ = DEFAULT_PAGE_SIZE;
   std::vector<RefPtr<Texture2D>> pages_;
   std::vector<std::string> keys_;

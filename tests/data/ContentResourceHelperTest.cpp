@@ -14,6 +14,7 @@
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TexturePageGroup.h"
 #include "tests/data/DataTestSupport.h"
 
 namespace tessaroam::test {
@@ -129,6 +130,8 @@ class ContentTextures : public DataFixture {
     pool_ = std::make_unique<engine::AutoreleasePool>();
   }
   void TearDown() override {
+    // The map's pages a test left behind go before the cache they are registered in.
+    ContentResourceHelper::destroyInstance();
     engine::TextureCache::destroyInstance();
     engine::Director::destroyInstance();
     pool_.reset();
@@ -161,6 +164,7 @@ TEST_F(ContentTextures, PreloadLoadsEverythingInTheBackgroundTheMapPicturesFirst
   for (const char* name :
        {"main_map.png", "main_map_wave.png", "coming_soon.png", "wave.png", "cloud.png"})
     writePng(DIR_CONTENT_WORLD_MAP + name);
+  writePng(DIR_IMAGES_MAIN + "main_star1.png");
   writePng("content/puzzle/p01/p01_world_map.png");
   writePng("content/puzzle/p02/p02_world_map.png");
   writePng("content/puzzle/p01/p01_thumb.png");
@@ -177,20 +181,23 @@ TEST_F(ContentTextures, PreloadLoadsEverythingInTheBackgroundTheMapPicturesFirst
   });
   EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 0u);
   EXPECT_EQ(reported, 0);
+  EXPECT_EQ(ContentResourceHelper::takeMapPages(), nullptr) << "not packed yet";
   ASSERT_TRUE(
       pumpUntil([] { return engine::TextureCache::getInstance()->getPendingAsyncCount() == 0; }));
   EXPECT_EQ(reported, 1);
   EXPECT_TRUE(bothInWhenReported);
-  for (const char* name :
-       {"main_map.png", "main_map_wave.png", "coming_soon.png", "wave.png", "cloud.png"})
-    EXPECT_TRUE(cached(DIR_CONTENT_WORLD_MAP + name)) << name;
-  EXPECT_TRUE(cached("content/puzzle/p01/p01_world_map.png"));
-  EXPECT_TRUE(cached("content/puzzle/p02/p02_world_map.png"));
-  // Only map thumbnails are warmed; a missing one (p03) is skipped.
-  EXPECT_FALSE(cached("content/puzzle/p01/p01_thumb.png"));
-  EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 7u);
+  // The two large pictures are textures of their own; the map's small ones are on its pages.
+  EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 2u);
+  const std::vector<std::string> packed = {
+      DIR_CONTENT_WORLD_MAP + "coming_soon.png", DIR_CONTENT_WORLD_MAP + "wave.png",
+      DIR_CONTENT_WORLD_MAP + "cloud.png",       DIR_IMAGES_MAIN + "main_star1.png",
+      "content/puzzle/p01/p01_world_map.png",    "content/puzzle/p02/p02_world_map.png"};
+  for (const std::string& name : packed)
+    EXPECT_TRUE(engine::TextureCache::getInstance()->findPacked(name)) << name;
+  // Only map thumbnails are packed; a missing one (p03) is skipped.
+  EXPECT_FALSE(engine::TextureCache::getInstance()->findPacked("content/puzzle/p01/p01_thumb.png"));
 
-  // A second splash finds everything cached, keeps the textures it has and still hears back.
+  // A second splash keeps the textures and the pages it finds, and still hears back.
   auto* wave = engine::TextureCache::getInstance()->getTextureForKey(DIR_CONTENT_WORLD_MAP +
                                                                      "main_map_wave.png");
   helper()->preload([&] { ++reported; });
@@ -198,7 +205,15 @@ TEST_F(ContentTextures, PreloadLoadsEverythingInTheBackgroundTheMapPicturesFirst
   EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(DIR_CONTENT_WORLD_MAP +
                                                                   "main_map_wave.png"),
             wave);
-  EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 7u);
+  EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 2u);
+
+  // The map takes the pages once; from then on they are its own.
+  engine::RefPtr<engine::TexturePageGroup> pages = ContentResourceHelper::takeMapPages();
+  ASSERT_TRUE(pages);
+  EXPECT_EQ(pages->getPackedKeys().size(), packed.size());
+  EXPECT_EQ(ContentResourceHelper::takeMapPages(), nullptr);
+  pages->releasePages();
+  EXPECT_FALSE(engine::TextureCache::getInstance()->findPacked(DIR_CONTENT_WORLD_MAP + "wave.png"));
 }
 
 TEST_F(ContentTextures, PreloadWithoutTheMapPicturesGoesOnAndStillReports) {
@@ -214,15 +229,30 @@ TEST_F(ContentTextures, PreloadWithoutTheMapPicturesGoesOnAndStillReports) {
   ASSERT_TRUE(pumpUntil([&] {
     return reported == 1 && engine::TextureCache::getInstance()->getPendingAsyncCount() == 0;
   }));
-  EXPECT_TRUE(cached("content/puzzle/p01/p01_world_map.png"));
+  EXPECT_TRUE(
+      engine::TextureCache::getInstance()->findPacked("content/puzzle/p01/p01_world_map.png"));
   EXPECT_TRUE(cached(DIR_CONTENT_WORLD_MAP + "main_map.png"));
-  EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 2u);
+  EXPECT_EQ(engine::TextureCache::getInstance()->getTextureCount(), 1u);
 
   // Without a callback (the engine's own start of the loads) nothing is owed to anyone.
   helper()->preload();
   ASSERT_TRUE(
       pumpUntil([] { return engine::TextureCache::getInstance()->getPendingAsyncCount() == 0; }));
   EXPECT_EQ(reported, 1);
+}
+
+// A map made without a splash before it (or after the pages were taken) packs its pictures
+// itself.
+TEST_F(ContentTextures, MapPagesWithoutAPreloadArePackedOnTheSpot) {
+  writePng("content/puzzle/p01/p01_world_map.png");
+  writePng(DIR_CONTENT_WORLD_MAP + "cloud.png");
+  writePuzzles(R"([{"puzzle_id":"p01"}])");
+  loadDatabase();
+  engine::RefPtr<engine::TexturePageGroup> pages = ContentResourceHelper::makeMapPages();
+  ASSERT_TRUE(pages);
+  EXPECT_EQ(pages->getPackedKeys().size(), 2u);
+  EXPECT_TRUE(engine::TextureCache::getInstance()->findPacked(DIR_CONTENT_WORLD_MAP + "cloud.png"));
+  pages->releasePages();
 }
 
 TEST_F(ContentTextures, RemovingAPuzzlesTexturesKeepsItsMapThumbnail) {

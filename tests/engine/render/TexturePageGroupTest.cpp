@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/render/TextureCache.h"
 #include "engine/render/TexturePageGroup.h"
 #include "engine/storage/FileSystem.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -254,6 +258,53 @@ TEST_F(TexturePageGroupTest, PagesGoWithTheScreenThatLoadedThem) {
   Sprite* again = Sprite::create("red.png");
   ASSERT_TRUE(again->getTexture());
   EXPECT_EQ(again->getTexture()->getPixelsWide(), 24);
+}
+
+// Background packing, as a splash does it while its logo plays: nothing is decoded or packed on
+// the calling thread, the pictures are packed together once the last one is in (a missing file
+// is skipped), and a group released before then packs nothing.
+TEST_F(TexturePageGroupTest, PicturesDecodedInTheBackgroundArePackedOnceTheLastIsIn) {
+  const auto pumpUntil = [](const auto& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      Director::getInstance()->getMainThreadQueue().runPending();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  };
+  auto* cache = TextureCache::getInstance();
+  {
+    RefPtr<TexturePageGroup> pages(TexturePageGroup::create("splash"));
+    int reported = -1;
+    std::thread::id reportedOn;
+    pages->addImagesAsync({"red.png", "missing.png", "green_disc.png"}, [&](int packed) {
+      reported = packed;
+      reportedOn = std::this_thread::get_id();
+    });
+    EXPECT_TRUE(pages->isLoading());
+    EXPECT_FALSE(cache->findPacked("red.png"));
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+    ASSERT_TRUE(pumpUntil([&] { return reported >= 0; }));
+    EXPECT_EQ(reported, 2);
+    EXPECT_EQ(reportedOn, std::this_thread::get_id());
+    EXPECT_FALSE(pages->isLoading());
+    ASSERT_TRUE(cache->findPacked("red.png"));
+    EXPECT_EQ(cache->findPacked("green_disc.png")->page, cache->findPacked("red.png")->page);
+    EXPECT_EQ(cache->getTextureCount(), 0u);
+    pages->releasePages();
+  }
+  // Released (and let go of) while decoding: the load keeps the group until it ends, and packs
+  // nothing.
+  int reported = -1;
+  {
+    RefPtr<TexturePageGroup> pages(TexturePageGroup::create("closed"));
+    pages->addImagesAsync({"blue.png", "white.png"}, [&](int packed) { reported = packed; });
+    pages->releasePages();
+  }
+  ASSERT_TRUE(pumpUntil([&] { return reported >= 0; }));
+  EXPECT_EQ(reported, 0);
+  EXPECT_FALSE(cache->findPacked("blue.png"));
+  EXPECT_EQ(cache->getPackedCount(), 0u);
 }
 
 TEST_F(TexturePageGroupTest, AScreensFewPicturesMakeASmallPageNotAFullWidthShelf) {
