@@ -21,11 +21,13 @@ void Image::adopt(DecodedPicture picture) {
   width_ = picture.width;
   height_ = picture.height;
   premultiply(data_.data(), data_.size() / 4);
+  coverage_ = CoverageMap::build(data_.data(), width_, height_);
 }
 
 bool Image::initWithImageFile(const std::string& path) {
   width_ = height_ = 0;
   data_.clear();
+  coverage_ = {};
   if (path.empty()) return false;
   DecodedPicture picture;
   std::string error;
@@ -40,6 +42,7 @@ bool Image::initWithImageFile(const std::string& path) {
 bool Image::initWithImageData(const std::uint8_t* data, std::size_t length) {
   width_ = height_ = 0;
   data_.clear();
+  coverage_ = {};
   if (!data || length == 0) return false;
   DecodedPicture picture;
   std::string error;
@@ -54,11 +57,13 @@ bool Image::initWithImageData(const std::uint8_t* data, std::size_t length) {
 bool Image::initWithRawData(const std::uint8_t* rgba, int width, int height, bool premultiplied) {
   width_ = height_ = 0;
   data_.clear();
+  coverage_ = {};
   if (!rgba || width <= 0 || height <= 0) return false;
   width_ = width;
   height_ = height;
   data_.assign(rgba, rgba + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   if (!premultiplied) premultiply(data_.data(), data_.size() / 4);
+  coverage_ = CoverageMap::build(data_.data(), width_, height_);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/render/CoverageMap.h"
 #include "engine/render/ImageCodec.h"
 
 namespace engine {
@@ -33,8 +34,15 @@ class Image {
   int getWidth() const { return width_; }
   int getHeight() const { return height_; }
   const std::vector<std::uint8_t>& getData() const { return data_; }
-  std::vector<std::uint8_t>& getData() { return data_; }
+  // The pixels may change through it: the coverage map is dropped.
+  std::vector<std::uint8_t>& getData() {
+    coverage_ = {};
+    return data_;
+  }
   std::size_t getDataLength() const { return data_.size(); }
+  // Which cells are empty or opaque (CoverageMap), built with the pixels for large pictures;
+  // empty for small ones.
+  const CoverageMap& getCoverage() const { return coverage_; }
   // x from the left, y from the top; transparent black outside.
   Color4B getPixel(int x, int y) const;
 
@@ -51,6 +59,7 @@ class Image {
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> data_;
+  CoverageMap coverage_;
 };
 
 }  // namespace engine

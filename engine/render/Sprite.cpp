@@ -5,6 +5,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/base/Logger.h"
+#include "engine/render/CoverageMap.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
@@ -34,6 +35,7 @@ bool Sprite::init() {
   if (!Node::init()) return false;
   setAnchorPoint(Vec2::ANCHOR_MIDDLE);
   programState_ = GLProgramState::getOrCreateWithGLProgramName(ShaderCache::POSITION_TEXTURE_COLOR);
+  standardProgram_ = true;
   geometryDirty_ = true;
   return true;
 }
@@ -146,9 +148,11 @@ void Sprite::setFlippedY(bool flipped) {
 }
 
 void Sprite::setGLProgramState(GLProgramState* state) {
-  programState_ =
-      state ? state
-            : GLProgramState::getOrCreateWithGLProgramName(ShaderCache::POSITION_TEXTURE_COLOR);
+  GLProgramState* standard =
+      GLProgramState::getOrCreateWithGLProgramName(ShaderCache::POSITION_TEXTURE_COLOR);
+  programState_ = state ? state : standard;
+  // Another program may sample around its texels (or not at all): it draws the whole quad.
+  standardProgram_ = programState_.get() == standard;
 }
 
 void Sprite::regionTexCoords(const Rect& region, float uv[4][2]) const {
@@ -202,6 +206,23 @@ void Sprite::updateQuad() {
     v[i]->v = uv[i][1];
   }
   geometryDirty_ = false;
+  updateTrim();
+}
+
+void Sprite::updateTrim() {
+  const auto* coverage = texture_ ? &texture_->getCoverage() : nullptr;
+  if (!coverage || !*coverage) {
+    if (trim_.getSource()) trim_.clear();
+    return;
+  }
+  TrimmedQuads::Region region;
+  region.rect = rect_;
+  region.rotated = rotated_;
+  region.flippedX = flippedX_;
+  region.flippedY = flippedY_;
+  region.texelScale = texture_->getContentScale();
+  region.textureSize = texture_->getContentSize();
+  trim_.cut(*coverage, region);
 }
 
 void Sprite::updateQuadColor() {
@@ -257,7 +278,59 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& transform, std::uin
   state.programState = programState_.get();
   state.blend = blend_;
   state.opaque = quadColor_.a == 255 && (regionOpaque_ || texture_->isOpaque());
+  // A replaced coverage map (the texture was redrawn) cuts the pieces anew.
+  if (texture_->getCoverage().get() != trim_.getSource()) updateTrim();
+  // Blends that leave the frame as it is where the texels are transparent may skip them. Only
+  // an upright transform keeps the pieces watertight: where a piece's corner lies on another's
+  // edge, a turned edge and a corner computed on their own can part by a pixel's fraction.
+  if (trim_.isActive() && standardProgram_ && transform.b == 0.f && transform.c == 0.f &&
+      (blend_.dst == BlendFunc::ONE_MINUS_SRC_ALPHA || blend_.dst == BlendFunc::ONE)) {
+    drawTrimmed(renderer, transform, state);
+    return;
+  }
   if (Quad* out = renderer->appendQuads(state, 1)) *out = q;
+}
+
+void Sprite::drawTrimmed(Renderer* renderer, const AffineTransform& transform, RenderState state) {
+  const std::vector<Quad>& pieces = trim_.getQuads();
+  if (pieces.empty()) return;
+  // Through the same transform as the whole quad, from the same local numbers: pieces that
+  // share an edge share its world coordinates exactly.
+  const auto world = [&transform, this](const Vertex& v, Vertex& out) {
+    out.x = transform.a * v.x + transform.c * v.y + transform.tx;
+    out.y = transform.b * v.x + transform.d * v.y + transform.ty;
+    out.color = quadColor_;
+    out.u = v.u;
+    out.v = v.v;
+  };
+  const auto write = [&](const RenderState& with, std::size_t from, std::size_t to) {
+    const std::size_t limit = Renderer::MAX_BATCH_VERTICES / 4;
+    while (from < to) {
+      const std::size_t n = std::min(to - from, limit);
+      Quad* out = renderer->appendQuads(with, n);
+      if (!out) return;
+      for (std::size_t i = 0; i < n; ++i) {
+        const Quad& in = pieces[from + i];
+        world(in.bl, out[i].bl);
+        world(in.br, out[i].br);
+        world(in.tl, out[i].tl);
+        world(in.tr, out[i].tr);
+      }
+      from += n;
+    }
+  };
+  std::size_t first = 0;
+  // Opaque cells of a fully opaque sprite overwrite the frame: without blending they are
+  // cheaper to fill, and the change of blend makes them a batch of their own.
+  if (trim_.getOpaqueCount() > 0 && quadColor_.a == 255 &&
+      blend_ == BlendFunc::ALPHA_PREMULTIPLIED) {
+    RenderState solid = state;
+    solid.blend = BlendFunc::DISABLE;
+    solid.opaque = true;
+    write(solid, 0, trim_.getOpaqueCount());
+    first = trim_.getOpaqueCount();
+  }
+  write(state, first, pieces.size());
 }
 
 }  // namespace engine

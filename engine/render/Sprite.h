@@ -5,6 +5,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/render/TrimmedQuads.h"
 #include "engine/render/Vertex.h"
 
 namespace engine {
@@ -13,12 +14,18 @@ class GLProgramState;
 class Renderer;
 class SpriteFrame;
 class Texture2D;
+struct RenderState;
 
 // A node showing a region of a texture, tinted by its displayed colour and opacity.
 //
 // Content size = the region's size; the anchor and transform of the node place it. A sprite
 // whose file is missing is still created: it has no texture, a zero size, and draws nothing,
 // so callers that position it carry on unharmed.
+//
+// A sprite of a large picture with empty cells (CoverageMap) fills only the cells that hold
+// texels, in a few quads with the pixels of its one quad (TrimmedQuads), and draws the cells
+// that are wholly opaque without blending while it is fully opaque itself. It culls on its
+// whole rectangle all the same.
 class Sprite : public Node {
  public:
   // Empty: no texture until one is set.
@@ -81,6 +88,10 @@ class Sprite : public Node {
  protected:
   // Rebuilds positions and texture coordinates of the quad from region, size and flips.
   virtual void updateQuad();
+  // Cuts the region into the pieces it draws when its texture has a coverage map.
+  void updateTrim();
+  // Writes the pieces in world space (the sprite is in the frame).
+  void drawTrimmed(Renderer* renderer, const AffineTransform& transform, RenderState state);
   void updateQuadColor();
   // Shows a file (packed or not) whole; false when it is missing.
   bool showFile(const std::string& filename);
@@ -94,6 +105,9 @@ class Sprite : public Node {
   bool flippedY_ = false;
   BlendFunc blend_ = BlendFunc::ALPHA_PREMULTIPLIED;
   RefPtr<GLProgramState> programState_;
+  // The program state is the standard one: only it samples no more than the quad's texels.
+  bool standardProgram_ = true;
+  TrimmedQuads trim_;
   Quad quad_;
   Color4B quadColor_{255, 255, 255, 255};
   bool geometryDirty_ = true;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/base/Create.h"
+#include "engine/render/CoverageMap.h"
 #include "engine/render/Image.h"
 #include "engine/storage/FileSystem.h"
 
@@ -46,6 +47,7 @@ bool Texture2D::initWithSize(int width, int height) {
   kept_.clear();
   opaque_ = false;
   hasWhiteTexel_ = false;
+  coverage_.reset();
   upload(nullptr);
   return true;
 }
@@ -83,6 +85,9 @@ bool Texture2D::init(const Image& image, const std::string& sourcePath) {
     kept_.clear();
   hasWhiteTexel_ = false;
   opaque_ = allOpaque(image.getData().data(), image.getData().size() / 4);
+  coverage_.reset();
+  if (!image.getCoverage().isEmpty())
+    coverage_ = std::make_shared<const CoverageMap>(image.getCoverage());
   upload(image.getData().data());
   return true;
 }
@@ -96,6 +101,7 @@ bool Texture2D::init(const std::uint8_t* rgba, int width, int height) {
   kept_.assign(rgba, rgba + getByteSize());
   hasWhiteTexel_ = false;
   opaque_ = allOpaque(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  coverage_.reset();
   upload(rgba);
   return true;
 }
@@ -104,8 +110,9 @@ void Texture2D::updateWithData(const std::uint8_t* rgba, int x, int y, int width
   if (!rgba || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > width_ ||
       y + height > height_)
     return;
-  // The white patch may be drawn over.
+  // The white patch may be drawn over, and empty cells filled.
   hasWhiteTexel_ = false;
+  coverage_.reset();
   if (opaque_ &&
       !allOpaque(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height)))
     opaque_ = false;

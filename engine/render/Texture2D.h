@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace engine {
 
+class CoverageMap;
 class Image;
 
 // An RGBA8 texture.
@@ -89,6 +91,11 @@ class Texture2D : public Ref, public DeviceResource {
   void releaseDeviceObjects() override;
   void restoreDeviceObjects() override;
 
+  // Which cells of the texture are empty or opaque, for a texture made from a large picture
+  // (CoverageMap); null otherwise, and after updateWithData. A map is never changed, only
+  // replaced: whoever keeps a reference to the one it used sees a change by comparing.
+  const std::shared_ptr<const CoverageMap>& getCoverage() const { return coverage_; }
+
  private:
   void upload(const std::uint8_t* rgba);
   void destroyHandle();
@@ -105,6 +112,7 @@ class Texture2D : public Ref, public DeviceResource {
   std::string path_;
   // Pixels kept for textures that cannot be rebuilt from a file.
   std::vector<std::uint8_t> kept_;
+  std::shared_ptr<const CoverageMap> coverage_;
 };
 
 }  // namespace engine
