@@ -76,16 +76,7 @@ void transformInto(Vertex* out, const Vertex* in, std::size_t count, const Affin
 }  // namespace
 
 void Renderer::writeQuadIndices(std::uint16_t* out, std::size_t quadCount, std::uint16_t base) {
-  for (std::size_t q = 0; q < quadCount; ++q) {
-    const auto b = static_cast<std::uint16_t>(base + q * 4);
-    out[0] = b;
-    out[1] = static_cast<std::uint16_t>(b + 1);
-    out[2] = static_cast<std::uint16_t>(b + 2);
-    out[3] = static_cast<std::uint16_t>(b + 2);
-    out[4] = static_cast<std::uint16_t>(b + 1);
-    out[5] = static_cast<std::uint16_t>(b + 3);
-    out += 6;
-  }
+  DrawList::writeQuadIndices(out, quadCount, base);
 }
 
 namespace {
@@ -110,7 +101,8 @@ void Renderer::setProjection(const Size& size) {
 }
 
 void Renderer::beginFrame(const Size& designSize, const Color4F& clear) {
-  vertexCount_ = indexCount_ = 0;
+  drawList_.clear();
+  appendedQuads_ = nullptr;
   clipStack_.clear();
   scissorStack_.clear();
   targetStack_.clear();
@@ -118,7 +110,6 @@ void Renderer::beginFrame(const Size& designSize, const Color4F& clear) {
   designSize_ = designSize;
   setProjection(designSize);
   inFrame_ = true;
-  frameUntouched_ = true;
   defaultProgramsKnown_ = false;
   onBeginFrame(designSize, clear);
   stats_.framePixels =
@@ -190,52 +181,29 @@ bool Renderer::submit(const RenderState& state, std::size_t vertexCount, std::si
   }
   GLProgram* program = programState ? programState->getGLProgram() : nullptr;
   if (!program) return false;
-  const std::uint64_t version = programState->getVersion();
-
-  // The batching rules: a batch ends when texture, program, program state (its uniform
-  // values), or blend differ, or when the new geometry would not fit the 16-bit indices.
-  if (vertexCount_ > 0) {
-    const bool sameState = pending_.texture == texture && pending_.program == program &&
-                           pending_.programState == programState && pendingVersion_ == version &&
-                           pending_.blend == state.blend;
-    const bool fits = vertexCount_ + vertexCount <= MAX_BATCH_VERTICES &&
-                      indexCount_ + indexCount <= MAX_BATCH_INDICES;
-    if (!sameState || !fits) flush();
+  if (!defaultProgramsKnown_) {
+    // Compared by address for every batch: looked up once a frame.
+    const auto* cache = ShaderCache::getInstance();
+    defaultPrograms_[0] = cache->getGLProgram(ShaderCache::POSITION_TEXTURE_COLOR);
+    defaultPrograms_[1] = cache->getGLProgram(ShaderCache::POSITION_COLOR);
+    defaultProgramsKnown_ = true;
   }
-  if (vertexCount_ == 0) {
-    pending_.texture = texture;
-    pending_.program = program;
-    pending_.programState = programState;
-    pending_.blend = state.blend;
-    pending_.quadIndices = quads;
-    pending_.coversFrame = false;
-    pendingVersion_ = version;
-    if (!defaultProgramsKnown_) {
-      // Compared by address for every batch: looked up once a frame.
-      const auto* cache = ShaderCache::getInstance();
-      defaultPrograms_[0] = cache->getGLProgram(ShaderCache::POSITION_TEXTURE_COLOR);
-      defaultPrograms_[1] = cache->getGLProgram(ShaderCache::POSITION_COLOR);
-      defaultProgramsKnown_ = true;
-    }
-    pendingDefaultProgram_ = program == defaultPrograms_[0] || program == defaultPrograms_[1];
-    pendingOpaque_ = true;
-  } else {
-    pending_.quadIndices = pending_.quadIndices && quads;
-  }
-  // Stencil shapes write no colour; blending does not matter for them.
-  pendingOpaque_ = pendingOpaque_ && state.opaque;
 
-  if (vertices_.size() < vertexCount_ + vertexCount)
-    vertices_.resize(std::max(vertexCount_ + vertexCount,
-                              std::min(vertices_.size() * 2 + 1024, MAX_BATCH_VERTICES)));
-  if (indices_.size() < indexCount_ + indexCount)
-    indices_.resize(std::max(indexCount_ + indexCount,
-                             std::min(indices_.size() * 2 + 1536, MAX_BATCH_INDICES)));
-  vertexOut = vertices_.data() + vertexCount_;
-  indexOut = indices_.data() + indexCount_;
-  base = static_cast<std::uint16_t>(vertexCount_);
-  vertexCount_ += vertexCount;
-  indexCount_ += indexCount;
+  // The batching rule: geometry shares a batch only with geometry of the same texture,
+  // program, program state (and its uniform values) and blend; the draw list decides which
+  // batch of that state (and keeps within the 16-bit indices).
+  DrawList::Key key;
+  key.texture = texture;
+  key.program = program;
+  key.programState = programState;
+  key.version = programState->getVersion();
+  key.blend = state.blend;
+  const bool defaultProgram = program == defaultPrograms_[0] || program == defaultPrograms_[1];
+  const DrawList::Slot slot =
+      drawList_.reserve(key, defaultProgram, vertexCount, indexCount, quads, state.opaque);
+  vertexOut = slot.vertices;
+  indexOut = slot.indices;
+  base = slot.base;
 
   stats_.vertices += static_cast<std::uint32_t>(vertexCount);
   stats_.triangles += static_cast<std::uint32_t>(indexCount / 3);
@@ -260,38 +228,90 @@ void Renderer::settleAppendedQuads() {
   if (!appendedQuads_) return;
   const Quad* quads = appendedQuads_;
   appendedQuads_ = nullptr;
-  countQuadFill(quads, appendedCount_, appendedOpaque_);
-  if (!batchingEnabled_) flush();
+  finishQuads(quads, appendedCount_, appendedOpaque_);
 }
 
-void Renderer::countQuadFill(const Quad* quads, std::size_t count, bool opaque) {
-  const ClipLevel* clip = clipStack_.empty() ? nullptr : &clipStack_.back();
-  if (clip && clip->writing) return;
-  const float scale2 = contentScale_ * contentScale_;
-  double area = 0.0;
+void Renderer::finishQuads(const Quad* quads, std::size_t count, bool opaque) {
+  const bool counted = !isWritingStencil();
   const float w = designSize_.width, h = designSize_.height;
+  // Only an opaque, upright quad with the normal blend and a built-in program, drawn straight
+  // to the frame, replaces everything under it.
+  const DrawList::Batch& batch = drawList_.lastDrawBatch();
+  const bool mayCover = opaque && clipStack_.empty() && scissorStack_.empty() &&
+                        targetStack_.empty() && batch.defaultProgram &&
+                        batch.key.blend == BlendFunc::ALPHA_PREMULTIPLIED;
+  DrawList::Box box;
+  double area = 0.0;
+  double areaBeforeCover = 0.0;
+  std::size_t cover = count;
   for (std::size_t i = 0; i < count; ++i) {
     const Quad& q = quads[i];
-    // The two triangles bl-br-tl and tl-br-tr, each clipped to the frame.
+    DrawList::Box b;
+    b.minX = std::min(std::min(q.bl.x, q.br.x), std::min(q.tl.x, q.tr.x));
+    b.maxX = std::max(std::max(q.bl.x, q.br.x), std::max(q.tl.x, q.tr.x));
+    b.minY = std::min(std::min(q.bl.y, q.br.y), std::min(q.tl.y, q.tr.y));
+    b.maxY = std::max(std::max(q.bl.y, q.br.y), std::max(q.tl.y, q.tr.y));
+    if (i == 0)
+      box = b;
+    else
+      box.add(b);
+    if (!counted) continue;
+    // The two triangles bl-br-tl and tl-br-tr; only those across the frame's edge are clipped.
     const Vec2 bl{q.bl.x, q.bl.y}, br{q.br.x, q.br.y}, tl{q.tl.x, q.tl.y}, tr{q.tr.x, q.tr.y};
-    area += 0.5 * (twiceAreaInFrame(bl, br, tl, w, h) + twiceAreaInFrame(tl, br, tr, w, h));
+    double twice = 0.0;
+    if (b.minX >= 0.f && b.minY >= 0.f && b.maxX <= w && b.maxY <= h)
+      twice = std::fabs((br.x - bl.x) * (tl.y - bl.y) - (tl.x - bl.x) * (br.y - bl.y)) +
+              std::fabs((br.x - tl.x) * (tr.y - tl.y) - (tr.x - tl.x) * (br.y - tl.y));
+    else if (b.maxX > 0.f && b.maxY > 0.f && b.minX < w && b.minY < h)
+      twice = twiceAreaInFrame(bl, br, tl, w, h) + twiceAreaInFrame(tl, br, tr, w, h);
+    if (mayCover && b.minX <= 0.f && b.minY <= 0.f && b.maxX >= w && b.maxY >= h &&
+        q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y) {
+      cover = i;
+      areaBeforeCover = area;
+    }
+    area += 0.5 * twice;
+  }
+  const double scale2 = static_cast<double>(contentScale_) * contentScale_;
+  if (cover < count) {
+    // Nothing queued before the cover can show: it is not drawn at all.
+    stats_.filledPixels -= drawList_.dropBeforeQuad(cover);
+    area -= areaBeforeCover;
   }
   stats_.filledPixels += area * scale2;
-  if (frameUntouched_) {
-    frameUntouched_ = false;
-    // The first geometry of the frame hides the clear when it is an opaque, upright quad over
-    // the whole frame, drawn with the normal blend and without clip or offscreen target.
-    const Quad& q = quads[0];
-    const float minX = std::min(q.bl.x, q.tl.x), maxX = std::max(q.br.x, q.tr.x);
-    const float minY = std::min(q.bl.y, q.br.y), maxY = std::max(q.tl.y, q.tr.y);
-    const bool upright =
-        q.bl.x == q.tl.x && q.br.x == q.tr.x && q.bl.y == q.br.y && q.tl.y == q.tr.y;
-    if (opaque && upright && clipStack_.empty() && scissorStack_.empty() && targetStack_.empty() &&
-        vertexCount_ == count * 4 && pendingDefaultProgram_ &&
-        pending_.blend == BlendFunc::ALPHA_PREMULTIPLIED && minX <= 0.f && minY <= 0.f &&
-        maxX >= designSize_.width && maxY >= designSize_.height)
-      pending_.coversFrame = true;
+  drawList_.noteLastDraw(box, area * scale2);
+  placeLastDraw(box);
+}
+
+void Renderer::finishTriangles(const Vertex* vertices, std::size_t vertexCount,
+                               const std::uint16_t* indices, std::size_t indexCount,
+                               std::uint16_t base) {
+  DrawList::Box box{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
+  for (std::size_t i = 1; i < vertexCount; ++i)
+    box.add(DrawList::Box{vertices[i].x, vertices[i].y, vertices[i].x, vertices[i].y});
+  double filled = 0.0;
+  if (!isWritingStencil()) {
+    double twiceArea = 0.0;
+    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
+      const Vertex& a = vertices[indices[i] - base];
+      const Vertex& b = vertices[indices[i + 1] - base];
+      const Vertex& c = vertices[indices[i + 2] - base];
+      twiceArea += twiceAreaInFrame(Vec2{a.x, a.y}, Vec2{b.x, b.y}, Vec2{c.x, c.y},
+                                    designSize_.width, designSize_.height);
+    }
+    filled = 0.5 * twiceArea * contentScale_ * contentScale_;
   }
+  stats_.filledPixels += filled;
+  drawList_.noteLastDraw(box, filled);
+  placeLastDraw(box);
+}
+
+void Renderer::placeLastDraw(const DrawList::Box& box) {
+  if (!batchingEnabled_) {
+    flush();
+    return;
+  }
+  // Stencil shapes stay in their order; the stencil phases are short.
+  if (drawList_.lastDrawStartedBatch() && !isWritingStencil()) drawList_.mergeLastDraw(box);
 }
 
 void Renderer::drawQuads(const RenderState& state, const Quad* quads, std::size_t count) {
@@ -314,8 +334,7 @@ void Renderer::drawQuads(const RenderState& state, const Quad* quads, std::size_
     else
       transformInto(vertexOut, in, n * 4, toWorld);
     writeQuadIndices(indexOut, n, base);
-    countQuadFill(reinterpret_cast<const Quad*>(vertexOut), n, state.opaque);
-    if (!batchingEnabled_) flush();
+    finishQuads(reinterpret_cast<const Quad*>(vertexOut), n, state.opaque);
     quads += n;
     count -= n;
   }
@@ -333,26 +352,12 @@ void Renderer::drawTriangles(const RenderState& state, const Vertex* vertices,
     std::memcpy(vertexOut, vertices, vertexCount * sizeof(Vertex));
   else
     transformInto(vertexOut, vertices, vertexCount, toWorld);
-  const ClipLevel* clip = clipStack_.empty() ? nullptr : &clipStack_.back();
-  const bool counted = !(clip && clip->writing);
-  double twiceArea = 0.0;
   for (std::size_t i = 0; i < indexCount; ++i) {
     // An index past the mesh would read another node's vertices; point it at the first one.
     const std::uint16_t index = indices[i] < vertexCount ? indices[i] : 0;
     indexOut[i] = static_cast<std::uint16_t>(base + index);
   }
-  if (counted) {
-    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
-      const Vertex& a = vertexOut[indexOut[i] - base];
-      const Vertex& b = vertexOut[indexOut[i + 1] - base];
-      const Vertex& c = vertexOut[indexOut[i + 2] - base];
-      twiceArea += twiceAreaInFrame(Vec2{a.x, a.y}, Vec2{b.x, b.y}, Vec2{c.x, c.y},
-                                    designSize_.width, designSize_.height);
-    }
-    stats_.filledPixels += 0.5 * twiceArea * contentScale_ * contentScale_;
-  }
-  frameUntouched_ = false;
-  if (!batchingEnabled_) flush();
+  finishTriangles(vertexOut, vertexCount, indexOut, indexCount, base);
 }
 
 void Renderer::addCustomCommand(std::function<void()> command) {
@@ -362,26 +367,42 @@ void Renderer::addCustomCommand(std::function<void()> command) {
   runCustomCommand(command);
 }
 
-Texture2D* Renderer::getOpenBatchTexture() const {
-  if (vertexCount_ == 0 || !pending_.texture || !defaultProgramsKnown_ ||
-      pending_.program != defaultPrograms_[0])
+void Renderer::setBatchingEnabled(bool enabled) {
+  if (inFrame_) flush();
+  batchingEnabled_ = enabled;
+}
+
+Texture2D* Renderer::getOpenBatchTexture() {
+  settleAppendedQuads();
+  const DrawList::Batch* last = drawList_.last();
+  if (!last || !last->key.texture || !defaultProgramsKnown_ ||
+      last->key.program != defaultPrograms_[0])
     return nullptr;
-  if (!clipStack_.empty() && clipStack_.back().writing) return nullptr;
-  return pending_.texture;
+  if (isWritingStencil()) return nullptr;
+  return last->key.texture;
 }
 
 void Renderer::flush() {
   settleAppendedQuads();
-  if (vertexCount_ == 0) return;
-  if (pendingOpaque_ && pendingDefaultProgram_ &&
-      pending_.blend == BlendFunc::ALPHA_PREMULTIPLIED) {
-    // Opaque over anything is the same colour as replacing it.
-    pending_.blend = BlendFunc::DISABLE;
-    ++stats_.opaqueDrawCalls;
+  for (std::size_t i = 0; i < drawList_.size(); ++i) {
+    const DrawList::Batch& queued = drawList_[i];
+    Batch batch;
+    batch.texture = queued.key.texture;
+    batch.program = queued.key.program;
+    batch.programState = queued.key.programState;
+    batch.blend = queued.key.blend;
+    batch.quadIndices = queued.quadIndices;
+    batch.coversFrame = queued.coversFrame;
+    if (queued.opaque && queued.defaultProgram && batch.blend == BlendFunc::ALPHA_PREMULTIPLIED) {
+      // Opaque over anything is the same colour as replacing it.
+      batch.blend = BlendFunc::DISABLE;
+      ++stats_.opaqueDrawCalls;
+    }
+    drawBatch(batch, queued.vertices.data(), queued.vertexCount, queued.indices.data(),
+              queued.indexCount);
+    ++stats_.drawCalls;
   }
-  drawBatch(pending_, vertices_.data(), vertexCount_, indices_.data(), indexCount_);
-  ++stats_.drawCalls;
-  vertexCount_ = indexCount_ = 0;
+  drawList_.clear();
 }
 
 // ---- clipping ---------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Vertex.h"
 
 namespace engine {
@@ -36,6 +37,7 @@ struct RenderState {
 // Counts of one frame.
 struct FrameStats {
   std::uint32_t drawCalls = 0;
+  // Geometry handed to the renderer (some of it may be dropped under an opaque cover).
   std::uint32_t quads = 0;
   std::uint32_t vertices = 0;
   std::uint32_t triangles = 0;
@@ -45,7 +47,8 @@ struct FrameStats {
   // Batches drawn without blending because all of their geometry was opaque.
   std::uint32_t opaqueDrawCalls = 0;
   // Window pixels the frame's geometry covers, counted once per layer that covers them
-  // (stencil shapes and geometry beyond the frame excluded; scissors are not applied), and the
+  // (stencil shapes, geometry beyond the frame and geometry dropped under an opaque cover of
+  // the frame excluded; scissors are not applied), and the
   // pixels of the frame itself: their ratio is the overdraw in screens' worth.
   double filledPixels = 0.0;
   double framePixels = 0.0;
@@ -54,10 +57,15 @@ struct FrameStats {
 
 // The drawing backend that nodes append their geometry to during visit.
 //
-// Geometry arrives in draw order and is drawn in that order. Consecutive geometry that shares
-// texture, program, uniform values and blend state is collected into one batch and drawn with
-// one call; every rule that ends a batch is in one function (submit, in Renderer.cpp). The
-// backends only draw finished batches: render/gl with OpenGL ES 2, render/null records them.
+// Geometry arrives in draw order and the frame looks as if it were drawn in that order. Geometry
+// that shares texture, program, uniform values and blend state is collected into one batch and
+// drawn with one call: consecutive geometry, and geometry whose box touches nothing drawn since
+// the last batch of its state (the frame's DrawList). Batches are drawn at a barrier: a stencil
+// clip's begin, content and end, a scissor or render target push or pop, a custom command,
+// flush(), endFrame(), and after every draw while batching is off. An opaque, upright quad over
+// the whole frame hides what is queued before it, which is then not drawn at all. The state
+// rules are in submit, the placement in DrawList. The backends only draw finished batches:
+// render/gl with OpenGL ES 2, render/null records them.
 //
 // Coordinates are design points (y up); the backend maps the design size given to beginFrame
 // onto its viewport.
@@ -67,7 +75,7 @@ struct FrameStats {
 class Renderer {
  public:
   // Indices are 16-bit: a batch holds at most this many vertices.
-  static constexpr std::size_t MAX_BATCH_VERTICES = 65536;
+  static constexpr std::size_t MAX_BATCH_VERTICES = DrawList::MAX_VERTICES;
   static constexpr std::size_t MAX_BATCH_INDICES = MAX_BATCH_VERTICES * 6 / 4;
   static constexpr int MAX_STENCIL_LAYERS = 8;
 
@@ -108,10 +116,10 @@ class Renderer {
   void addCustomCommand(std::function<void()> command);
   // Draws what is pending now.
   void flush();
-  // The texture of the batch under way when it draws with the built-in textured program (not
-  // into a stencil), or null: geometry that can take its colour from a white texel of that
-  // texture (Texture2D::getWhiteTexel) joins the batch instead of ending it.
-  Texture2D* getOpenBatchTexture() const;
+  // The texture of the last batch of the draw list when it draws with the built-in textured
+  // program (not into a stencil), or null: geometry that can take its colour from a white texel
+  // of that texture (Texture2D::getWhiteTexel) joins the batch instead of starting another.
+  Texture2D* getOpenBatchTexture();
 
   // ---- clipping -----------------------------------------------------------------------------
   // Geometry from here to beginStencilContent() draws into the stencil only. Inverted: the
@@ -138,7 +146,7 @@ class Renderer {
 
   // ---- queries and switches -----------------------------------------------------------------
   // Debug switch for comparison tests: with batching off every draw is flushed at once.
-  void setBatchingEnabled(bool enabled) { batchingEnabled_ = enabled; }
+  void setBatchingEnabled(bool enabled);
   bool isBatchingEnabled() const { return batchingEnabled_; }
   // Counts of the last finished frame, and of the frame being drawn.
   const FrameStats& getFrameStats() const { return lastStats_; }
@@ -170,7 +178,7 @@ class Renderer {
     // index buffer instead of uploading them).
     bool quadIndices = false;
     // The first quad is opaque and covers the whole frame (what was drawn before it in the
-    // frame, the clear included, is hidden).
+    // frame, the clear included, is hidden; what was still queued is not drawn).
     bool coversFrame = false;
   };
   enum class StencilMode {
@@ -228,13 +236,20 @@ class Renderer {
     std::vector<ClipLevel> clips;
   };
 
-  // Every batching rule: resolves the state and appends, flushing first when the new geometry
-  // cannot join the pending batch.
+  // Resolves the state geometry draws with and reserves room for it in the draw list.
   bool submit(const RenderState& state, std::size_t vertexCount, std::size_t indexCount, bool quads,
               Vertex*& vertexOut, std::uint16_t*& indexOut, std::uint16_t& base);
   void setProjection(const Size& size);
-  // Counts the window pixels of quads just written (world space) and notes a frame cover.
-  void countQuadFill(const Quad* quads, std::size_t count, bool opaque);
+  // After quads were written (world space) for the last submit: counts their window pixels,
+  // drops what an opaque frame cover among them hides, and places them in the draw list.
+  void finishQuads(const Quad* quads, std::size_t count, bool opaque);
+  // The same for triangles.
+  // `indices` already point at `vertices` from `base` on.
+  void finishTriangles(const Vertex* vertices, std::size_t vertexCount,
+                       const std::uint16_t* indices, std::size_t indexCount, std::uint16_t base);
+  // Moves the last draw to an earlier batch of its state when it may; flushes with batching off.
+  void placeLastDraw(const DrawList::Box& box);
+  bool isWritingStencil() const { return !clipStack_.empty() && clipStack_.back().writing; }
   // Counts the quads of the last appendQuads, which the caller has written by now.
   void settleAppendedQuads();
   void applyTopScissor();
@@ -246,24 +261,14 @@ class Renderer {
   float contentScale_ = 1.f;
   float projection_[16] = {};
 
-  // The pending batch.
-  Batch pending_;
-  std::uint64_t pendingVersion_ = 0;
-  // Whether everything in the pending batch is opaque (with the normal blend and program).
-  bool pendingOpaque_ = false;
-  bool pendingDefaultProgram_ = false;
-  // Nothing has been drawn in the frame yet (a full cover can replace the clear).
-  bool frameUntouched_ = false;
+  // The frame's batches not drawn yet.
+  DrawList drawList_;
   const GLProgram* defaultPrograms_[2] = {nullptr, nullptr};
   bool defaultProgramsKnown_ = false;
   // The quads handed out by the last appendQuads, not yet counted.
   const Quad* appendedQuads_ = nullptr;
   std::size_t appendedCount_ = 0;
   bool appendedOpaque_ = false;
-  std::vector<Vertex> vertices_;
-  std::vector<std::uint16_t> indices_;
-  std::size_t vertexCount_ = 0;
-  std::size_t indexCount_ = 0;
 
   std::vector<ClipLevel> clipStack_;
   std::vector<Rect> scissorStack_;

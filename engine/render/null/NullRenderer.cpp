@@ -23,6 +23,8 @@ void NullRenderer::drawBatch(const Batch& batch, const Vertex* vertices, std::si
   r.program = batch.program;
   r.programState = batch.programState;
   r.blend = batch.blend;
+  r.coversFrame = batch.coversFrame;
+  r.quadIndices = batch.quadIndices;
   r.vertexCount = vertexCount;
   r.indexCount = indexCount;
   if (keepVertices_) {

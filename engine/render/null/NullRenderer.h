@@ -20,6 +20,9 @@ class NullRenderer : public Renderer {
     const GLProgram* program = nullptr;
     const GLProgramState* programState = nullptr;
     BlendFunc blend;
+    // The first quad covers the whole frame with opaque colour.
+    bool coversFrame = false;
+    bool quadIndices = false;
     std::size_t vertexCount = 0;
     std::size_t indexCount = 0;
     // The drawn vertices (world space), kept for geometry checks.

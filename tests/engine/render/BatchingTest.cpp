@@ -180,9 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                           s->setOpacity(10);
                         },
                         1},
+        // Over the sprites before it: the ones after it cannot join them.
         StateChangeCase{"untextured_node_between",
                         [](Sprite* s, Texture2D*) {
-                          s->getParent()->addChild(LayerColor::create(Color4B::BLUE, 10, 10), 0);
+                          s->getParent()->addChild(LayerColor::create(Color4B::BLUE, 100, 100), 0);
                           s->getParent()->reorderChild(s, 1);
                         },
                         3}),

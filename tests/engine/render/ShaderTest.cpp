@@ -97,7 +97,8 @@ TEST_F(ShaderTest, EachSpriteDrawsWithItsOwnUniformValues) {
   EXPECT_TRUE(near(at(frame, 60, 100), Color4B::RED, 2));
   EXPECT_TRUE(near(at(frame, 120, 100), Color4B::BLUE, 2));
   EXPECT_TRUE(near(at(frame, 180, 100), Color4B::RED, 2));
-  EXPECT_EQ(renderer_->getFrameStats().drawCalls, 3u);
+  // The second red sprite touches nothing blue: it joins the first one's call.
+  EXPECT_EQ(renderer_->getFrameStats().drawCalls, 2u);
   // A changed value shows in the next frame.
   red->setUniformVec4("u_tint", 0.f, 1.f, 0.f, 1.f);
   frame = render();

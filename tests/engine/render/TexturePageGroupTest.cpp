@@ -113,7 +113,9 @@ TEST_F(TexturePageGroupTest, SpritesFromAPageShowTheSamePixelsAsFromTheirOwnText
     EXPECT_NE(sprite->getTexturePath().find(dir_.string()), std::string::npos);
   }
   const Image packed = render(Color4F{0.2f, 0.3f, 0.4f, 1.f});
-  EXPECT_EQ(ownCalls, 8u);
+  // Five pictures, a part of one and two layers in eight draws; one of them touches nothing
+  // drawn since the last draw of its texture and shares its call.
+  EXPECT_EQ(ownCalls, 7u);
   EXPECT_EQ(renderer_->getFrameStats().drawCalls, 1u);
 
   ASSERT_EQ(own.getWidth(), packed.getWidth());

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/BlendFunc.h"
+#include "engine/render/Vertex.h"
+
+namespace engine {
+
+class GLProgram;
+class GLProgramState;
+class Texture2D;
+
+// The batches of a frame that are not drawn yet, in the order they will be drawn.
+//
+// Geometry goes into the last batch when it shares its state, else into a new batch at the end.
+// A new batch's geometry may then move into the most recent earlier batch of its state when its
+// box overlaps none of the geometry of the batches between: drawn earlier, it still lands on
+// the same pixels in the same order, because nothing in between touches them. Every draw keeps
+// its own box (a union per batch would cover a whole map), and the search looks at a bounded
+// number of batches and boxes so that its cost per draw stays flat.
+//
+// Boxes that only touch do not overlap: the rasteriser gives a pixel centre on a shared edge to
+// one side only, and world coordinates map to the window monotonically.
+class DrawList {
+ public:
+  // What geometry must share to be drawn in one call.
+  struct Key {
+    Texture2D* texture = nullptr;
+    GLProgram* program = nullptr;
+    GLProgramState* programState = nullptr;
+    std::uint64_t version = 0;
+    BlendFunc blend;
+    bool operator==(const Key& other) const {
+      return texture == other.texture && program == other.program &&
+             programState == other.programState && version == other.version && blend == other.blend;
+    }
+  };
+  // An axis-aligned world-space box (design points).
+  struct Box {
+    float minX = 0.f;
+    float minY = 0.f;
+    float maxX = 0.f;
+    float maxY = 0.f;
+    bool overlaps(const Box& o) const {
+      return minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY;
+    }
+    void add(const Box& o) {
+      if (o.minX < minX) minX = o.minX;
+      if (o.minY < minY) minY = o.minY;
+      if (o.maxX > maxX) maxX = o.maxX;
+      if (o.maxY > maxY) maxY = o.maxY;
+    }
+  };
+  struct Batch {
+    Key key;
+    // Whether the program is one of the built-in ones (an opaque batch may then skip blending).
+    bool defaultProgram = false;
+    // The indices are the quad pattern throughout.
+    bool quadIndices = true;
+    // Every draw in the batch covers what it touches completely.
+    bool opaque = true;
+    // The first quad is opaque and covers the whole frame.
+    bool coversFrame = false;
+    std::vector<Vertex> vertices;
+    std::vector<std::uint16_t> indices;
+    std::size_t vertexCount = 0;
+    std::size_t indexCount = 0;
+    // One box per draw, and their union for a quick rejection.
+    std::vector<Box> boxes;
+    Box bounds;
+    // Window pixels the batch fills (FrameStats::filledPixels).
+    double filled = 0.0;
+  };
+  // Where the geometry of a reserve goes: written by the caller before the next reserve.
+  struct Slot {
+    Vertex* vertices = nullptr;
+    std::uint16_t* indices = nullptr;
+    // The index of vertices[0] in its batch.
+    std::uint16_t base = 0;
+  };
+
+  // Indices are 16-bit: a batch holds at most this many vertices.
+  static constexpr std::size_t MAX_VERTICES = 65536;
+  static constexpr std::size_t MAX_INDICES = MAX_VERTICES * 6 / 4;
+  // Bounds of the search for an earlier batch: batches walked back, and boxes tested in detail.
+  static constexpr std::size_t MERGE_BATCHES = 64;
+  static constexpr std::size_t MERGE_BOXES = 256;
+
+  // Room for geometry with `key` (counts within the limits above). `opaque`: the geometry
+  // covers what it touches completely.
+  Slot reserve(const Key& key, bool defaultProgram, std::size_t vertexCount, std::size_t indexCount,
+               bool quads, bool opaque);
+  // Whether the geometry of the last reserve started a batch of its own.
+  bool lastDrawStartedBatch() const { return lastStarted_; }
+  // Notes the box and filled pixels of the geometry written for the last reserve.
+  void noteLastDraw(const Box& box, double filled);
+  // Moves the geometry of the last reserve, alone in the last batch, into the most recent
+  // earlier batch of its key when nothing between overlaps `box` (its box). True when moved.
+  bool mergeLastDraw(const Box& box);
+  // The quad `quad` of the last reserve (quads, not noted yet) covers the whole frame with
+  // opaque colour: everything queued before it is dropped and it becomes the first quad of the
+  // only batch. Returns the filled pixels dropped.
+  double dropBeforeQuad(std::size_t quad);
+  // The batch that holds the geometry of the last reserve.
+  const Batch& lastDrawBatch() const { return batches_[lastBatch_]; }
+  // The quad index pattern 0,1,2, 2,1,3, ... for `quadCount` quads from vertex `base`.
+  static void writeQuadIndices(std::uint16_t* out, std::size_t quadCount, std::uint16_t base);
+
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  Batch& operator[](std::size_t i) { return batches_[i]; }
+  const Batch* last() const { return count_ ? &batches_[count_ - 1] : nullptr; }
+  // Forgets every batch (keeping their storage for the next frame).
+  void clear();
+
+ private:
+  static void reset(Batch& batch);
+  // Room for `vertexCount` / `indexCount` more in `batch`.
+  static Slot grow(Batch& batch, std::size_t vertexCount, std::size_t indexCount);
+
+  // Batches [0, count_) are in use; the rest keep their storage.
+  std::vector<Batch> batches_;
+  std::size_t count_ = 0;
+  // The last reserve: its batch, where its vertices start, and whether it started the batch.
+  std::size_t lastBatch_ = 0;
+  std::size_t lastVertex_ = 0;
+  bool lastStarted_ = false;
+};
+
+}  // namespace engine
