@@ -234,12 +234,13 @@ void Renderer::settleAppendedQuads() {
 void Renderer::finishQuads(const Quad* quads, std::size_t count, bool opaque) {
   const bool counted = !isWritingStencil();
   const float w = designSize_.width, h = designSize_.height;
-  // Only an opaque, upright quad with the normal blend and a built-in program, drawn straight
-  // to the frame, replaces everything under it.
+  // Only an upright quad of a built-in program drawn straight to the frame, opaque with the
+  // normal blend or drawn without blending, replaces everything under it.
   const DrawList::Batch& batch = drawList_.lastDrawBatch();
-  const bool mayCover = opaque && clipStack_.empty() && scissorStack_.empty() &&
-                        targetStack_.empty() && batch.defaultProgram &&
-                        batch.key.blend == BlendFunc::ALPHA_PREMULTIPLIED;
+  const bool mayCover = clipStack_.empty() && scissorStack_.empty() && targetStack_.empty() &&
+                        batch.defaultProgram &&
+                        ((opaque && batch.key.blend == BlendFunc::ALPHA_PREMULTIPLIED) ||
+                         batch.key.blend == BlendFunc::DISABLE);
   DrawList::Box box;
   double area = 0.0;
   double areaBeforeCover = 0.0;

@@ -225,6 +225,20 @@ TEST_F(DrawListFixture, AnOpaqueCoverOfTheFrameDropsWhatIsQueuedBeforeIt) {
               0.5);
 }
 
+TEST_F(DrawListFixture, AQuadOverTheFrameDrawnWithoutBlendingHidesAsWell) {
+  renderer_.beginFrame(winSize(), Color4F::BLACK);
+  draw('A', 0, 0);
+  RenderState unblended = state('B');
+  unblended.blend = BlendFunc::DISABLE;
+  const Quad q = cover();
+  renderer_.drawQuads(unblended, &q, 1);
+  renderer_.endFrame();
+  const auto draws = renderer_.getDraws();
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].texture, textureB_.get());
+  EXPECT_TRUE(draws[0].coversFrame);
+}
+
 TEST_F(DrawListFixture, ACoverInsideADrawKeepsOnlyItselfAndWhatFollowsItInItsBatch) {
   renderer_.beginFrame(winSize(), Color4F::BLACK);
   // Earlier draws of the same state share the batch the cover lands in.
