@@ -11,6 +11,7 @@
 #include "engine/render/FontRasterizer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextCanvas.h"
+#include "engine/render/TextPageAtlas.h"
 #include "engine/render/TextShaper.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Utf8.h"
@@ -327,10 +328,22 @@ void Label::setRasterScale(float scale) {
   contentDirty_ = true;
 }
 
+Rect Label::getTextureRect() const {
+  if (slot_) return slot_.getRect();
+  if (ownTexture_)
+    return {0.f, 0.f, static_cast<float>(ownTexture_->getPixelsWide()),
+            static_cast<float>(ownTexture_->getPixelsHigh())};
+  return {};
+}
+
 void Label::rasterize() {
   contentDirty_ = false;
-  texture_ = nullptr;
-  if (!layout_ || layout_->lines.empty() || text_.empty()) return;
+  // Whatever is drawn next replaces these; a text that draws nothing lets them go now.
+  const auto drawNothing = [this] {
+    slot_.reset();
+    ownTexture_ = nullptr;
+  };
+  if (!layout_ || layout_->lines.empty() || text_.empty()) return drawNothing();
   const Layout& layout = *layout_;
   // The layout is in points; the pixels are drawn `s` times finer, so that the texture maps
   // one texel to one pixel of the window and the text stays as sharp as the window allows.
@@ -344,7 +357,7 @@ void Label::rasterize() {
 
   FontChain fill;
   fill.setPaths(fontPaths_);
-  if (!fill.open(pixelSize, 0, style)) return;
+  if (!fill.open(pixelSize, 0, style)) return drawNothing();
   std::vector<int> ascents;
   for (std::size_t f = 0; f < fill.size(); ++f)
     ascents.push_back(fill.isOpen(f) ? rasterizer.metrics(fill.face(f)).ascent : 0);
@@ -403,7 +416,7 @@ void Label::rasterize() {
   const int ox = static_cast<int>(std::floor(cx0 * s)), oy = static_cast<int>(std::floor(cy0 * s));
   const int cw = std::min(kMaxCanvas, static_cast<int>(std::ceil(cx1 * s)) - ox);
   const int ch = std::min(kMaxCanvas, static_cast<int>(std::ceil(cy1 * s)) - oy);
-  if (cw <= 0 || ch <= 0) return;
+  if (cw <= 0 || ch <= 0) return drawNothing();
   TextCanvas canvas(cw, ch);
 
   const auto drawRuns = [&](const FontChain& chain, const Color4B& color, int grow) {
@@ -429,18 +442,29 @@ void Label::rasterize() {
                      static_cast<int>(std::lround(sdy * s)),
                      static_cast<int>(std::lround(static_cast<float>(shadowBlur_) * s)));
 
-  auto* texture = new Texture2D();
-  if (texture->init(canvas.getPixels().data(), cw, ch)) texture_ = texture;
-  texture->release();
+  // The old place on the page is given back before the new one is taken, so a counter that
+  // keeps its width keeps reusing the same texels.
+  float u0 = 0.f, v0 = 0.f, u1 = 1.f, v1 = 1.f;
+  if (TextPageAtlas::shared().place(slot_, canvas.getPixels().data(), cw, ch)) {
+    ownTexture_ = nullptr;
+    const Rect r = slot_.getRect();
+    const auto page = static_cast<float>(slot_.getPage()->getSize());
+    u0 = r.origin.x / page, u1 = (r.origin.x + r.size.width) / page;
+    v0 = r.origin.y / page, v1 = (r.origin.y + r.size.height) / page;
+  } else {
+    auto* texture = new Texture2D();
+    ownTexture_ = texture->init(canvas.getPixels().data(), cw, ch) ? texture : nullptr;
+    texture->release();
+  }
 
   // Node space is y up, in points: the canvas top (oy pixels) is H - oy / s.
   const float x0 = static_cast<float>(ox) / s, x1 = static_cast<float>(ox + cw) / s;
   const float yTop = H - static_cast<float>(oy) / s;
   const float yBottom = H - static_cast<float>(oy + ch) / s;
-  quad_.bl = {x0, yBottom, {}, 0.f, 1.f};
-  quad_.br = {x1, yBottom, {}, 1.f, 1.f};
-  quad_.tl = {x0, yTop, {}, 0.f, 0.f};
-  quad_.tr = {x1, yTop, {}, 1.f, 0.f};
+  quad_.bl = {x0, yBottom, {}, u0, v1};
+  quad_.br = {x1, yBottom, {}, u1, v1};
+  quad_.tl = {x0, yTop, {}, u0, v0};
+  quad_.tr = {x1, yTop, {}, u1, v0};
   quadColor_ = Color4B{0, 0, 0, 0};
 }
 
@@ -449,7 +473,8 @@ void Label::draw(Renderer* renderer, const AffineTransform& transform, std::uint
   if (!renderer) return;
   setRasterScale(renderer->getContentScale());
   if (contentDirty_) rasterize();
-  if (!texture_) return;
+  Texture2D* texture = getTexture();
+  if (!texture) return;
   const Rect bounds{quad_.bl.x, quad_.bl.y, quad_.tr.x - quad_.bl.x, quad_.tr.y - quad_.bl.y};
   if (!renderer->isVisibleInFrame(transform.apply(bounds))) return;
   const Color4B color = premultiplied(getDisplayedColor(), getDisplayedOpacity());
@@ -458,7 +483,7 @@ void Label::draw(Renderer* renderer, const AffineTransform& transform, std::uint
     quadColor_ = color;
   }
   RenderState state;
-  state.texture = texture_.get();
+  state.texture = texture;
   state.blend = blend_;
   if (transform.a == 1.f && transform.d == 1.f && transform.b == 0.f && transform.c == 0.f) {
     // Unscaled and unrotated: put the texels on the window's pixels, or filtering smears every

@@ -8,6 +8,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/render/TextPageSlot.h"
 #include "engine/render/Vertex.h"
 
 namespace engine {
@@ -34,8 +35,10 @@ struct TTFConfig {
       : fontFilePath(path), fontSize(size), outlineSize(outline) {}
 };
 
-// Text drawn with TrueType fonts (through the FontRasterizer), rasterised into one texture and
-// drawn as one quad.
+// Text drawn with TrueType fonts (through the FontRasterizer), rasterised into one bitmap and
+// drawn as one quad. The bitmap goes on a shared text page (TextPageAtlas), so that the labels
+// of a screen draw from one texture and batch; one too large for a page gets a texture of its
+// own.
 //
 // Layout and content size are in design points and do not depend on the window. The pixels
 // are rasterised at the window's pixel scale (font size × the renderer's content scale) and
@@ -144,8 +147,13 @@ class Label : public Node {
   // content scale; clamped to 0.5 … 4).
   void setRasterScale(float scale);
   float getRasterScale() const { return rasterScale_; }
-  // The rasterised text (after updateContent); null for an empty text.
-  Texture2D* getTexture() const { return texture_.get(); }
+  // The texture the text is drawn from (after updateContent): a shared text page or the
+  // label's own; null for an empty text.
+  Texture2D* getTexture() const { return slot_ ? slot_.getTexture() : ownTexture_.get(); }
+  // The rasterised text's rectangle in texels of getTexture() (from its top-left): its pixel
+  // size is the text's size at the raster scale.
+  Rect getTextureRect() const;
+  bool isOnTextPage() const { return static_cast<bool>(slot_); }
   void draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
  protected:
@@ -192,7 +200,9 @@ class Label : public Node {
   std::unique_ptr<Layout> layout_;
   // The label's font and its fallbacks, as resolved files.
   std::vector<std::string> fontPaths_;
-  RefPtr<Texture2D> texture_;
+  // The rasterised text: a place on a text page, or (too large for one) a texture of its own.
+  TextPageSlot slot_;
+  RefPtr<Texture2D> ownTexture_;
   Quad quad_;
   Color4B quadColor_;
 };

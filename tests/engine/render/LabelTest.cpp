@@ -353,7 +353,7 @@ TEST_F(LabelTest, TextIsAsSharpAtTwoPixelsPerPointAsAtOne) {
   const double riseAtTwo = meanEdgeRise(draw(2.f, &two));
   EXPECT_FLOAT_EQ(two->getRasterScale(), 2.f);
   ASSERT_TRUE(two->getTexture());
-  EXPECT_NEAR(two->getTexture()->getPixelsWide(), 2.f * two->getContentSize().width, 4.f);
+  EXPECT_NEAR(two->getTextureRect().size.width, 2.f * two->getContentSize().width, 4.f);
   EXPECT_GT(riseAtOne, 0.5);
   EXPECT_LT(riseAtTwo, riseAtOne * 1.15 + 0.1) << "at 1: " << riseAtOne << " at 2: " << riseAtTwo;
 }
@@ -363,16 +363,16 @@ TEST_F(LabelTest, ANewWindowScaleRasterisesTheTextAgainAtTheSameDesignSize) {
   place(label, 40.f, 200.f);
   render();
   ASSERT_TRUE(label->getTexture());
-  const int narrow = label->getTexture()->getPixelsWide();
+  const float narrow = label->getTextureRect().size.width;
   const Size content = label->getContentSize();
   label->setRasterScale(1.5f);
   label->updateContent();
   ASSERT_TRUE(label->getTexture());
-  EXPECT_NEAR(label->getTexture()->getPixelsWide(), narrow * 1.5f, 3.f);
+  EXPECT_NEAR(label->getTextureRect().size.width, narrow * 1.5f, 3.f);
   EXPECT_EQ(label->getContentSize(), content);
   // A frame at the window's scale goes back to it.
   render();
-  EXPECT_EQ(label->getTexture()->getPixelsWide(), narrow);
+  EXPECT_EQ(label->getTextureRect().size.width, narrow);
 }
 
 // Glyphs whose advance is rounded down to whole pixels at every size, as hinting often does: a
@@ -421,8 +421,8 @@ TEST_F(LabelTest, AtAFinerPixelScaleTheWholeLineIsDrawn) {
     ASSERT_TRUE(label->getTexture());
     const int px = static_cast<int>(std::lround(33.f * scale));
     const int lineWidth = static_cast<int>(text.size()) * (px * 3 / 5);
-    EXPECT_GE(label->getTexture()->getPixelsWide(), lineWidth) << "the line's end is cut off";
-    EXPECT_LE(label->getTexture()->getPixelsWide(), lineWidth + 2);
+    EXPECT_GE(label->getTextureRect().size.width, lineWidth) << "the line's end is cut off";
+    EXPECT_LE(label->getTextureRect().size.width, lineWidth + 2);
   }
   FontRasterizer::install(nullptr);
 }
