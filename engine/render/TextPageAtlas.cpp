@@ -29,9 +29,11 @@ bool TextPageAtlas::place(TextPageSlot& slot, const std::uint8_t* rgba, int widt
   bool placed = false;
   if (rgba && accepts(width, height)) {
     TextPageRegion region;
-    for (const auto& page : pages_) {
-      if (page->place(rgba, width, height, region)) {
-        slot = TextPageSlot(page, region);
+    // Newest page first: labels made one after another (a screen being built) then sit on
+    // one page in the order they draw, and batch; older pages' holes fill when it is full.
+    for (auto it = pages_.rbegin(); it != pages_.rend(); ++it) {
+      if ((*it)->place(rgba, width, height, region)) {
+        slot = TextPageSlot(*it, region);
         placed = true;
         break;
       }
