@@ -35,6 +35,7 @@
 #include "data/User.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
+#include "engine/render/CoverageMap.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TexturePageGroup.h"
@@ -261,6 +262,26 @@ void MapPictureDecode(benchmark::State& state) {
   }
 }
 BENCHMARK(MapPictureDecode)->Unit(benchmark::kMillisecond);
+
+// The part of that decode that finds the picture's empty and opaque cells (on the loader's
+// thread, with the decoding), for cells of 16 and 32 texels.
+void MapPictureCoverage(benchmark::State& state) {
+  Device device;
+  engine::Image image;
+  const std::string path = engine::FileSystem::getInstance()->fullPathForFilename(
+      DIR_CONTENT_WORLD_MAP + "main_map.png");
+  if (!image.initWithImageFile(path)) {
+    state.SkipWithError("the picture did not load");
+    return;
+  }
+  const int cell = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    auto map = engine::CoverageMap::build(image.getData().data(), image.getWidth(),
+                                          image.getHeight(), cell);
+    benchmark::DoNotOptimize(map);
+  }
+}
+BENCHMARK(MapPictureCoverage)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 
 // One change of the progress: 40 statuses to JSON, encrypted, stored and flushed durably.
 void ProgressSave(benchmark::State& state) {
