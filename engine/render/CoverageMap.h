@@ -19,9 +19,10 @@ class CoverageMap {
  public:
   enum class Cell : std::uint8_t { EMPTY, PARTIAL, OPAQUE };
 
-  // Texels on a side of a cell. 32 rather than 16: on the world map's two pictures 16 saves
-  // only a few percent more of the fill for about three times the quads.
-  static constexpr int CELL_SIZE = 32;
+  // Texels on a side of a cell. On the world map's two 1024² pictures, cells of 16 leave out
+  // 54 % and 46 % of them (32: 52 % and 36 %) and cut them into 96 and 258 quads (32: 48 and
+  // 27): a tenth of a screen less to fill each frame for a few hundred cached quads.
+  static constexpr int CELL_SIZE = 16;
   // Pictures smaller than this on either side get no map: there is little to leave out of
   // them, and a sprite of a few cells would spend more on its extra quads than it saves.
   static constexpr int MIN_SIDE = 256;

@@ -36,7 +36,7 @@ class TrimmedQuads {
 
   // A region narrower or lower than this many cells draws whole: a sprite of a few cells
   // saves too little to pay for its extra quads.
-  static constexpr int MIN_CELLS = 2;
+  static constexpr int MIN_CELLS = 4;
 
   // Cuts the region out of `map` (kept, so that a replaced map is noticed). False, with no
   // pieces, when the region is too small to be worth cutting; the sprite then draws whole.
