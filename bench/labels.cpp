@@ -2,7 +2,8 @@
 // 200 labels of a typical length, rasterised and drawn. Cold: every label is new, so each
 // frame lays out and rasterises all of them; warm: the same labels drawn again from their
 // textures. Offscreen GL on Mesa's software rasteriser; each frame ends with a read-back so
-// that drawing is inside the time.
+// that drawing is inside the time. The labels draw from shared text pages; the OwnTextures
+// runs give every label a texture of its own, as the reference for the pages' figures.
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Label.h"
 #include "engine/render/ShaderCache.h"
+#include "engine/render/TextPageAtlas.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/gl/GLRenderer.h"
 
@@ -45,11 +47,12 @@ void addLabels(Scene* scene, int generation) {
   }
 }
 
-void frames(benchmark::State& state, bool cold) {
+void frames(benchmark::State& state, bool cold, bool pages = true) {
   if (!gContext) {
     state.SkipWithError("no GL ES context");
     return;
   }
+  TextPageAtlas::shared().setEnabled(pages);
   AutoreleasePool pool;
   std::unique_ptr<GLRenderer> renderer(GLRenderer::create());
   renderer->setViewport({0.f, 0.f, static_cast<float>(kWidth), static_cast<float>(kHeight)});
@@ -75,16 +78,22 @@ void frames(benchmark::State& state, bool cold) {
   state.counters["draw_calls"] = renderer->getFrameStats().drawCalls;
   state.counters["texture_MB"] = renderer->getFrameStats().textureBytes / 1e6;
   state.counters["content_scale"] = renderer->getContentScale();
+  state.counters["text_pages"] = static_cast<double>(TextPageAtlas::shared().getPageCount());
   scene = nullptr;
   pool.clear();
   ShaderCache::destroyInstance();
   renderer.reset();
+  TextPageAtlas::shared().setEnabled(true);
 }
 
 void BM_Labels200_Scale1_5_Cold(benchmark::State& s) { frames(s, true); }
 void BM_Labels200_Scale1_5_Warm(benchmark::State& s) { frames(s, false); }
 BENCHMARK(BM_Labels200_Scale1_5_Cold)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Labels200_Scale1_5_Warm)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_Labels200_Scale1_5_Cold_OwnTextures(benchmark::State& s) { frames(s, true, false); }
+void BM_Labels200_Scale1_5_Warm_OwnTextures(benchmark::State& s) { frames(s, false, false); }
+BENCHMARK(BM_Labels200_Scale1_5_Cold_OwnTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Labels200_Scale1_5_Warm_OwnTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
