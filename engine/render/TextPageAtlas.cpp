@@ -8,8 +8,10 @@
 namespace engine {
 
 TextPageAtlas& TextPageAtlas::shared() {
-  static TextPageAtlas atlas;
-  return atlas;
+  // Never destroyed: a label that outlives the statics at exit still gives its place back to
+  // a live atlas. It holds pages only while labels hold places on them.
+  static auto* atlas = new TextPageAtlas();
+  return *atlas;
 }
 
 TextPageAtlas::~TextPageAtlas() = default;
