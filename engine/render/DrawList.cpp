@@ -29,6 +29,7 @@ void DrawList::reset(Batch& batch) {
   batch.boxes.clear();
   batch.bounds = {};
   batch.filled = 0.0;
+  batch.previous = NONE;
 }
 
 void DrawList::clear() {
@@ -75,6 +76,10 @@ DrawList::Slot DrawList::reserve(const Key& key, bool defaultProgram, std::size_
   batch->opaque = batch->opaque && opaque;
   lastBatch_ = count_ - 1;
   lastVertex_ = batch->vertexCount;
+  lastIndex_ = batch->indexCount;
+  lastQuads_ = quads;
+  lastOpaque_ = opaque;
+  lastFilled_ = 0.0;
   return grow(*batch, vertexCount, indexCount);
 }
 
@@ -87,40 +92,91 @@ void DrawList::noteLastDraw(const Box& box, double filled) {
     batch.bounds.add(box);
   batch.boxes.push_back(box);
   batch.filled += filled;
+  lastFilled_ += filled;
+}
+
+bool DrawList::clearOf(const Box& box, std::size_t from, std::size_t to, std::size_t& tested,
+                       std::size_t skipLastOf) const {
+  for (std::size_t i = from; i < to; ++i) {
+    const Batch& batch = batches_[i];
+    if (!batch.bounds.overlaps(box)) continue;
+    std::size_t boxes = batch.boxes.size();
+    if (i == skipLastOf && boxes > 0) --boxes;
+    if (tested + boxes > MERGE_BOXES) return false;
+    tested += boxes;
+    for (std::size_t k = 0; k < boxes; ++k)
+      if (batch.boxes[k].overlaps(box)) return false;
+  }
+  return true;
+}
+
+void DrawList::moveLastDraw(std::size_t to, const Box& box) {
+  Batch& from = batches_[lastBatch_];
+  Batch& target = batches_[to];
+  const std::size_t vertexCount = from.vertexCount - lastVertex_;
+  const std::size_t indexCount = from.indexCount - lastIndex_;
+  const std::size_t indexStart = target.indexCount;
+  const Slot slot = grow(target, vertexCount, indexCount);
+  std::memcpy(slot.vertices, from.vertices.data() + lastVertex_, vertexCount * sizeof(Vertex));
+  const std::uint16_t* indices = from.indices.data() + lastIndex_;
+  for (std::size_t k = 0; k < indexCount; ++k)
+    slot.indices[k] = static_cast<std::uint16_t>(indices[k] - lastVertex_ + slot.base);
+  target.quadIndices = target.quadIndices && lastQuads_;
+  target.opaque = target.opaque && lastOpaque_;
+  target.bounds.add(box);
+  target.boxes.push_back(box);
+  target.filled += lastFilled_;
+  if (lastVertex_ == 0) {
+    // The draw was alone in its batch (the last one): the batch goes.
+    reset(from);
+    --count_;
+  } else {
+    // What stays keeps its bounds, opaque and pattern flags: larger or stricter than needed.
+    from.vertexCount = lastVertex_;
+    from.indexCount = lastIndex_;
+    from.boxes.pop_back();
+    from.filled -= lastFilled_;
+  }
+  lastBatch_ = to;
+  lastVertex_ = slot.base;
+  lastIndex_ = indexStart;
+  lastStarted_ = false;
 }
 
 bool DrawList::mergeLastDraw(const Box& box) {
-  if (!lastStarted_ || count_ < 2 || lastBatch_ != count_ - 1) return false;
-  Batch& fresh = batches_[count_ - 1];
+  if (count_ < 2 || lastBatch_ != count_ - 1) return false;
+  Batch& last = batches_[count_ - 1];
+  const std::size_t vertexCount = last.vertexCount - lastVertex_;
+  const std::size_t indexCount = last.indexCount - lastIndex_;
+  const auto fits = [&](const Batch& b) {
+    return b.vertexCount + vertexCount <= MAX_VERTICES && b.indexCount + indexCount <= MAX_INDICES;
+  };
   std::size_t tested = 0;
+  if (!lastStarted_) {
+    // Joined the last batch: an earlier batch of the state leaves the later ones free for the
+    // draws that will lie over this one (a map's next marker over its frame).
+    const std::size_t earlier = last.previous;
+    if (earlier == NONE || !fits(batches_[earlier]) ||
+        !clearOf(box, earlier + 1, count_, tested, count_ - 1))
+      return false;
+    moveLastDraw(earlier, box);
+    return true;
+  }
   const std::size_t stop = count_ - 1 > MERGE_BATCHES ? count_ - 1 - MERGE_BATCHES : 0;
+  bool blocked = false;
   for (std::size_t i = count_ - 1; i-- > stop;) {
-    Batch& batch = batches_[i];
-    if (batch.key == fresh.key && batch.vertexCount + fresh.vertexCount <= MAX_VERTICES &&
-        batch.indexCount + fresh.indexCount <= MAX_INDICES) {
-      const std::size_t vertexStart = batch.vertexCount;
-      const Slot slot = grow(batch, fresh.vertexCount, fresh.indexCount);
-      std::memcpy(slot.vertices, fresh.vertices.data(), fresh.vertexCount * sizeof(Vertex));
-      for (std::size_t k = 0; k < fresh.indexCount; ++k)
-        slot.indices[k] = static_cast<std::uint16_t>(fresh.indices[k] + slot.base);
-      batch.quadIndices = batch.quadIndices && fresh.quadIndices;
-      batch.opaque = batch.opaque && fresh.opaque;
-      for (const Box& b : fresh.boxes) batch.bounds.add(b);
-      batch.boxes.insert(batch.boxes.end(), fresh.boxes.begin(), fresh.boxes.end());
-      batch.filled += fresh.filled;
-      reset(fresh);
-      --count_;
-      lastBatch_ = i;
-      lastVertex_ = vertexStart;
-      lastStarted_ = false;
-      return true;
+    const Batch& batch = batches_[i];
+    if (batch.key == last.key) {
+      if (!blocked && fits(batch)) {
+        moveLastDraw(i, box);
+        return true;
+      }
+      // Later draws of the state may still reach it once they lie elsewhere.
+      last.previous = i;
+      return false;
     }
     // Drawn after this batch so far; moved before it, the draw must not touch its geometry.
-    if (!batch.bounds.overlaps(box)) continue;
-    if (tested + batch.boxes.size() > MERGE_BOXES) return false;
-    tested += batch.boxes.size();
-    for (const Box& other : batch.boxes)
-      if (other.overlaps(box)) return false;
+    if (!blocked && !clearOf(box, i, i + 1, tested, NONE)) blocked = true;
   }
   return false;
 }
@@ -148,8 +204,10 @@ double DrawList::dropBeforeQuad(std::size_t quad) {
   batch.boxes.clear();
   batch.bounds = {};
   batch.filled = 0.0;
+  batch.previous = NONE;
   lastBatch_ = 0;
   lastVertex_ = 0;
+  lastIndex_ = 0;
   lastStarted_ = true;
   return dropped;
 }

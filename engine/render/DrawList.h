@@ -73,6 +73,8 @@ class DrawList {
     Box bounds;
     // Window pixels the batch fills (FrameStats::filledPixels).
     double filled = 0.0;
+    // An earlier batch of the same key that this batch's first draw could not join, or NONE.
+    std::size_t previous = NONE;
   };
   // Where the geometry of a reserve goes: written by the caller before the next reserve.
   struct Slot {
@@ -82,10 +84,12 @@ class DrawList {
     std::uint16_t base = 0;
   };
 
+  static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
   // Indices are 16-bit: a batch holds at most this many vertices.
   static constexpr std::size_t MAX_VERTICES = 65536;
   static constexpr std::size_t MAX_INDICES = MAX_VERTICES * 6 / 4;
-  // Bounds of the search for an earlier batch: batches walked back, and boxes tested in detail.
+  // Bounds of the search for an earlier batch: batches walked back, and boxes tested in detail
+  // for one draw.
   static constexpr std::size_t MERGE_BATCHES = 64;
   static constexpr std::size_t MERGE_BOXES = 256;
 
@@ -93,12 +97,12 @@ class DrawList {
   // covers what it touches completely.
   Slot reserve(const Key& key, bool defaultProgram, std::size_t vertexCount, std::size_t indexCount,
                bool quads, bool opaque);
-  // Whether the geometry of the last reserve started a batch of its own.
-  bool lastDrawStartedBatch() const { return lastStarted_; }
   // Notes the box and filled pixels of the geometry written for the last reserve.
   void noteLastDraw(const Box& box, double filled);
-  // Moves the geometry of the last reserve, alone in the last batch, into the most recent
-  // earlier batch of its key when nothing between overlaps `box` (its box). True when moved.
+  // Moves the geometry of the last reserve (noted, in the last batch) into an earlier batch of
+  // its key when nothing drawn after that batch overlaps `box` (its box): into the most recent
+  // one when it started a batch of its own, into the one before the last batch's start when it
+  // joined the last batch. True when moved.
   bool mergeLastDraw(const Box& box);
   // The quad `quad` of the last reserve (quads, not noted yet) covers the whole frame with
   // opaque colour: everything queued before it is dropped and it becomes the first quad of the
@@ -118,6 +122,12 @@ class DrawList {
 
  private:
   static void reset(Batch& batch);
+  // Whether `box` overlaps no box of batches [from, to) (the last box of batch `skipLastOf`
+  // excepted), testing at most MERGE_BOXES boxes in all (counted in `tested`).
+  bool clearOf(const Box& box, std::size_t from, std::size_t to, std::size_t& tested,
+               std::size_t skipLastOf) const;
+  // Moves the last reserve's geometry into batch `to`.
+  void moveLastDraw(std::size_t to, const Box& box);
   // Room for `vertexCount` / `indexCount` more in `batch`.
   static Slot grow(Batch& batch, std::size_t vertexCount, std::size_t indexCount);
 
@@ -127,7 +137,11 @@ class DrawList {
   // The last reserve: its batch, where its vertices start, and whether it started the batch.
   std::size_t lastBatch_ = 0;
   std::size_t lastVertex_ = 0;
+  std::size_t lastIndex_ = 0;
   bool lastStarted_ = false;
+  bool lastQuads_ = false;
+  bool lastOpaque_ = false;
+  double lastFilled_ = 0.0;
 };
 
 }  // namespace engine

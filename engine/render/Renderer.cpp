@@ -312,7 +312,7 @@ void Renderer::placeLastDraw(const DrawList::Box& box) {
     return;
   }
   // Stencil shapes stay in their order; the stencil phases are short.
-  if (drawList_.lastDrawStartedBatch() && !isWritingStencil()) drawList_.mergeLastDraw(box);
+  if (!isWritingStencil()) drawList_.mergeLastDraw(box);
 }
 
 void Renderer::drawQuads(const RenderState& state, const Quad* quads, std::size_t count) {
@@ -377,9 +377,8 @@ Texture2D* Renderer::getOpenBatchTexture() {
   settleAppendedQuads();
   const DrawList::Batch* last = drawList_.last();
   if (!last || !last->key.texture || !defaultProgramsKnown_ ||
-      last->key.program != defaultPrograms_[0])
+      last->key.program != defaultPrograms_[0] || isWritingStencil())
     return nullptr;
-  if (isWritingStencil()) return nullptr;
   return last->key.texture;
 }
 

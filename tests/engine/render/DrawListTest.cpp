@@ -103,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {'A', 50, 50},
                    {'B', 50, 50}},
                   3},
+        // A frame, a picture over it and a badge over that, where frame and badge share their
+        // state: the second frame goes back to the first one's batch, not after the badge,
+        // where the second picture could not pass it.
+        MergeCase{"markers_with_badges",
+                  {{'A', 0, 0}, {'B', 2, 2}, {'A', 4, 4}, {'A', 50, 0}, {'B', 52, 2}, {'A', 54, 4}},
+                  3},
         // The second marker overlaps the first: its frame cannot go under the first picture.
         MergeCase{"markers_overlapping",
                   {{'C', 0, 0}, {'A', 0, 0}, {'C', 5, 5}, {'A', 5, 5}, {'C', 60, 0}, {'A', 60, 0}},
@@ -132,6 +138,21 @@ TEST_F(DrawListFixture, AMergedDrawKeepsItsVerticesAndIndicesInItsNewBatch) {
   EXPECT_EQ(a.indices, expected);
   EXPECT_EQ(draws[1].texture, textureB_.get());
   EXPECT_TRUE(draws[1].quadIndices);
+}
+
+TEST_F(DrawListFixture, ADrawOverItsOwnBatchStaysAfterIt) {
+  renderer_.beginFrame(winSize(), Color4F::BLACK);
+  draw('A', 0, 0);
+  draw('B', 8, 0);
+  draw('A', 16, 0);
+  // Clear of B, but over the A before it: it may not move back to the first batch of A.
+  draw('A', 24, 0);
+  renderer_.endFrame();
+  const auto draws = renderer_.getDraws();
+  ASSERT_EQ(draws.size(), 3u);
+  EXPECT_EQ(draws[0].vertexCount, 4u);
+  ASSERT_EQ(draws[2].vertexCount, 8u);
+  EXPECT_EQ(draws[2].vertices[4].x, 24.f);
 }
 
 TEST_F(DrawListFixture, AFullBatchTakesNoMore) {
