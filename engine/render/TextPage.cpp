@@ -17,8 +17,9 @@ bool TextPage::init(int size) {
   size_ = size;
   // Transparent where nothing lives, so a page read back (or a bug in a rectangle) shows
   // nothing rather than garbage.
-  std::vector<std::uint8_t> clear(static_cast<std::size_t>(size) * size * 4, 0);
-  texture_ = Texture2D::createWithData(clear.data(), size, size);
+  // The texture keeps this buffer as its copy (for a lost context) instead of copying it.
+  texture_ = createRef<Texture2D>(
+      std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4, 0), size, size);
   return texture_ != nullptr;
 }
 

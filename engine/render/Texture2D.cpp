@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/base/Create.h"
 #include "engine/render/CoverageMap.h"
@@ -94,15 +95,24 @@ bool Texture2D::init(const Image& image, const std::string& sourcePath) {
 
 bool Texture2D::init(const std::uint8_t* rgba, int width, int height) {
   if (!rgba || width <= 0 || height <= 0) return false;
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  return init(std::vector<std::uint8_t>(rgba, rgba + bytes), width, height);
+}
+
+bool Texture2D::init(std::vector<std::uint8_t>&& rgba, int width, int height) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+    return false;
   destroyHandle();
   setSize(width, height);
   path_.clear();
   contentScale_ = 1.f;
-  kept_.assign(rgba, rgba + getByteSize());
+  kept_ = std::move(rgba);
   hasWhiteTexel_ = false;
-  opaque_ = allOpaque(rgba, static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  opaque_ =
+      allOpaque(kept_.data(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   coverage_.reset();
-  upload(rgba);
+  upload(kept_.data());
   return true;
 }
 

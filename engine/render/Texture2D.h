@@ -43,6 +43,9 @@ class Texture2D : public Ref, public DeviceResource {
   // `sourcePath` (the resolved file path) lets the texture reload itself after a lost context.
   bool init(const Image& image, const std::string& sourcePath = {});
   bool init(const std::uint8_t* rgba, int width, int height);
+  // The same, taking the pixels over instead of copying them (for large buffers made only for
+  // the texture, like a text page's). False when the buffer is not width × height × 4 bytes.
+  bool init(std::vector<std::uint8_t>&& rgba, int width, int height);
   // Storage with undefined content that is not kept (render targets draw into it).
   bool initWithSize(int width, int height);
   // Replaces a region (same convention); the kept copy follows when the texture keeps one.
