@@ -175,6 +175,10 @@ void Texture2D::restoreDeviceObjects() {
   Image image;
   if (image.initWithImageFile(path_) && image.getWidth() == width_ &&
       image.getHeight() == height_) {
+    // The file may have changed under the same size: the map follows what is uploaded.
+    coverage_.reset();
+    if (!image.getCoverage().isEmpty())
+      coverage_ = std::make_shared<const CoverageMap>(image.getCoverage());
     upload(image.getData().data());
     return;
   }
