@@ -4,6 +4,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -207,12 +208,29 @@ void DrawNode::draw(Renderer* renderer, const AffineTransform& transform, std::u
   const Color4B tintKey{tint.r, tint.g, tint.b, opacity};
   if (tintedDirty_ || tintKey != lastTint_) {
     tinted_ = vertices_;
-    for (auto& v : tinted_) v.color = premultiplied(v.color, tint, opacity);
+    for (auto& v : tinted_) {
+      v.color = premultiplied(v.color, tint, opacity);
+      v.u = tintedTexel_.x;
+      v.v = tintedTexel_.y;
+    }
     lastTint_ = tintKey;
     tintedDirty_ = false;
   }
   RenderState state;
   state.blend = blend_;
+  // After pictures of a texture page, the shapes take their colour from the page's white
+  // patch (vertex colour times opaque white): the same pixels, and the batch goes on.
+  Vec2 white;
+  if (Texture2D* open = renderer->getOpenBatchTexture(); open && open->getWhiteTexel(white)) {
+    state.texture = open;
+    if (white != tintedTexel_) {
+      for (auto& v : tinted_) {
+        v.u = white.x;
+        v.v = white.y;
+      }
+      tintedTexel_ = white;
+    }
+  }
   renderer->drawTriangles(state, tinted_.data(), tinted_.size(), indices_.data(), indices_.size(),
                           transform);
 }

@@ -66,6 +66,8 @@ class DrawNode : public Node {
   std::vector<Vertex> vertices_;  // straight colours
   std::vector<std::uint16_t> indices_;
   std::vector<Vertex> tinted_;  // premultiplied and tinted, rebuilt when stale
+  // The white texel tinted_'s texture coordinates point at (a page's, when drawn after one).
+  Vec2 tintedTexel_;
   bool tintedDirty_ = true;
   Color4B lastTint_;
   float lineWidth_ = 1.f;

@@ -11,6 +11,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
+#include "engine/render/DrawNode.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
@@ -63,7 +64,8 @@ class TexturePageGroupTest : public GLFixture {
   }
   // The pictures as sprites, scaled up, turned and flipped so that filtering crosses their
   // edges; one shows a part of its picture through a frame. Two colour layers (one opaque, one
-  // translucent) lie among them, as a picture's frame or a board's grid would. `spread` scales
+  // translucent) and a few shapes lie among them, as a picture's frame, a board's grid or a
+  // badge would. `spread` scales
   // their places (a frame of fewer points).
   void addSprites(float spread = 1.f) {
     float x = 40.f;
@@ -80,6 +82,15 @@ class TexturePageGroupTest : public GLFixture {
             i == 1 ? Color4B{250, 240, 10, 120} : Color4B{5, 90, 200, 255}, 30.f, 14.f);
         layer->setPosition(x * spread - 8.f, (100.f + 20.f * static_cast<float>(i)) * spread);
         scene()->addChild(layer);
+      }
+      if (i == 3) {
+        // Shapes, as a badge or a progress ring would draw them.
+        auto* shapes = DrawNode::create();
+        shapes->drawSolidCircle({x * spread, 60.f * spread}, 9.f * spread, 0.f, 20,
+                                Color4F{0.9f, 0.3f, 0.6f, 1.f});
+        shapes->drawTriangle({x * spread - 12.f, 50.f * spread}, {x * spread + 14.f, 52.f * spread},
+                             {x * spread, 75.f * spread}, Color4F{0.1f, 0.8f, 0.8f, 0.5f});
+        scene()->addChild(shapes);
       }
       x += 55.f;
       ++i;
