@@ -116,12 +116,12 @@ bool InputScript::captureScreenshots(int frame, engine::Renderer* renderer) cons
 }
 
 bool InputScript::writeDumps(int frame, engine::Scene* scene, const engine::GLView& view,
-                             engine::Node* overlay) const {
+                             engine::Node* overlay, const engine::FrameStats* frameStats) const {
   bool ok = true;
   auto [begin, end] = steps_.equal_range(frame);
   for (auto it = begin; it != end; ++it) {
     if (it->second.kind != Step::Kind::DUMP) continue;
-    if (!SceneDump::write(it->second.path, frame, scene, view, overlay)) {
+    if (!SceneDump::write(it->second.path, frame, scene, view, overlay, frameStats)) {
       engine::Logger::critical("", "cannot write the scene dump " + it->second.path);
       ok = false;
     }

@@ -8,6 +8,7 @@
 #include "engine/base/Geometry.h"
 
 namespace engine {
+struct FrameStats;
 class GLView;
 class Node;
 class Renderer;
@@ -47,8 +48,10 @@ class InputScript {
   // Writes the screenshots of `frame`; false when one could not be written.
   bool captureScreenshots(int frame, engine::Renderer* renderer) const;
   // Writes the scene dumps of `frame`; false when one could not be written.
+  // With the renderer's counts of the frame, the dumps carry them.
   bool writeDumps(int frame, engine::Scene* scene, const engine::GLView& view,
-                  engine::Node* overlay = nullptr) const;
+                  engine::Node* overlay = nullptr,
+                  const engine::FrameStats* frameStats = nullptr) const;
   // The last frame the script names (a run must last at least this long); -1 for none.
   int lastFrame() const { return lastFrame_; }
   // Whether a `quit` line came: nothing follows it.

@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/storage/FileSystem.h"
@@ -220,7 +221,7 @@ std::string SceneDump::typeName(const engine::Node& node) {
 }
 
 std::string SceneDump::toJSON(int frame, engine::Scene* scene, const engine::GLView& view,
-                              engine::Node* overlay) {
+                              engine::Node* overlay, const engine::FrameStats* frameStats) {
   rapidjson::StringBuffer buffer;
   Writer out(buffer);
   bool transition = false;
@@ -242,6 +243,17 @@ std::string SceneDump::toJSON(int frame, engine::Scene* scene, const engine::GLV
   out.Double(rounded(view.getFrameSize().width));
   out.Double(rounded(view.getFrameSize().height));
   out.EndArray();
+  if (frameStats) {
+    out.Key("render");
+    out.StartObject();
+    out.Key("drawCalls");
+    out.Uint(frameStats->drawCalls);
+    out.Key("filledScreens");
+    out.Double(rounded(frameStats->overdraw()));
+    out.Key("textureMB");
+    out.Double(rounded(static_cast<double>(frameStats->textureBytes) / 1e6));
+    out.EndObject();
+  }
   out.Key("nodes");
   out.StartArray();
   const std::vector<Entry> entries = entriesOf(scene, overlay);
@@ -253,8 +265,9 @@ std::string SceneDump::toJSON(int frame, engine::Scene* scene, const engine::GLV
 }
 
 bool SceneDump::write(const std::string& path, int frame, engine::Scene* scene,
-                      const engine::GLView& view, engine::Node* overlay) {
-  const std::string text = toJSON(frame, scene, view, overlay);
+                      const engine::GLView& view, engine::Node* overlay,
+                      const engine::FrameStats* frameStats) {
+  const std::string text = toJSON(frame, scene, view, overlay, frameStats);
   // Beside the target, then renamed over it: the rename is atomic on one file system.
   const std::string partial = path + ".partial";
   {

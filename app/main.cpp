@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
       scriptOk = steps.captureScreenshots(frame, renderer) && scriptOk;
       if (director->getOpenGLView())
         scriptOk = steps.writeDumps(frame, director->getRunningScene(), *director->getOpenGLView(),
-                                    director->getOverlay()) &&
+                                    director->getOverlay(),
+                                    renderer ? &renderer->getFrameStats() : nullptr) &&
                    scriptOk;
     };
   }

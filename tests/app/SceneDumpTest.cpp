@@ -12,6 +12,7 @@
 #include "engine/core/TransitionScene.h"
 #include "engine/platform/GLView.h"
 #include "engine/render/Label.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "quillox/utils/QXJSON.h"
 #include "tests/app/AppFixture.h"
@@ -156,6 +157,26 @@ TEST_F(SceneDumpTest, WritesTheFileWholeOrNotAtAll) {
   EXPECT_EQ(text.str(), SceneDump::toJSON(3, scene.get(), *view));
   EXPECT_FALSE(std::filesystem::exists(path + ".partial"));
   EXPECT_FALSE(SceneDump::write((dir_ / "missing" / "dump.json").string(), 3, scene.get(), *view));
+}
+
+// A session reads what the frame cost from the dump: the renderer's counts of the frame drawn.
+TEST_F(SceneDumpTest, CarriesTheFramesDrawCallsAndFillWhenGivenThem) {
+  engine::GLView* view = makeView(720.f, 1280.f);
+  engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+  const rapidjson::Document without = QXJSON::parse(SceneDump::toJSON(1, scene.get(), *view));
+  EXPECT_FALSE(without.HasMember("render"));
+
+  engine::FrameStats stats;
+  stats.drawCalls = 9;
+  stats.filledPixels = 2.5 * 720.0 * 1280.0;
+  stats.framePixels = 720.0 * 1280.0;
+  stats.textureBytes = 11'815'700;
+  const rapidjson::Document dump =
+      QXJSON::parse(SceneDump::toJSON(1, scene.get(), *view, nullptr, &stats));
+  ASSERT_TRUE(dump.HasMember("render"));
+  EXPECT_EQ(dump["render"]["drawCalls"].GetInt(), 9);
+  EXPECT_DOUBLE_EQ(dump["render"]["filledScreens"].GetDouble(), 2.5);
+  EXPECT_DOUBLE_EQ(dump["render"]["textureMB"].GetDouble(), 11.82);
 }
 
 }  // namespace
