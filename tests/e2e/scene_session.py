@@ -18,9 +18,12 @@ def check(condition, message):
 
 
 def check_format(scene, size):
-    check(set(scene.data) == {"frame", "scene", "transition", "window", "nodes"},
+    check(set(scene.data) == {"frame", "scene", "transition", "window", "render", "nodes"},
           f"top-level keys: {sorted(scene.data)}")
     check(scene.window == list(size), f"window {scene.window}")
+    render = scene.data["render"]
+    check(set(render) == {"drawCalls", "filledScreens", "textureMB"}, f"render keys: {sorted(render)}")
+    check(render["drawCalls"] > 0 and render["filledScreens"] > 0, f"the frame drew: {render}")
     for i, node in enumerate(scene.nodes):
         check(set(node) == NODE_KEYS, f"node keys: {sorted(node)}")
         check(node["id"] == i, "ids are the positions in draw order")
