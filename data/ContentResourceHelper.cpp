@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/TexturePageGroup.h"
 #include "engine/storage/FileSystem.h"
@@ -21,6 +22,16 @@ ContentResourceHelper* gInstance = nullptr;
 constexpr const char* MAP_PAGES_NAME = "map";
 // The map's pages as the splash packs them, until the map takes them.
 engine::RefPtr<engine::TexturePageGroup> gMapPages;
+
+// Unfinished puzzles show their marker grey: a grey copy of each map thumbnail goes on the
+// pages beside it, so grey and coloured markers draw in one batch with one program.
+engine::TexturePageGroup::Copies greyMarkerCopies() {
+  engine::TexturePageGroup::Copies copies;
+  copies.tag = ContentResourceHelper::GREY_COPY_TAG;
+  copies.recolour = [](engine::Image& image) { image.convertToGreyScale(); };
+  copies.wanted = [](const std::string& file) { return file.rfind(DIR_CONTENT_PUZZLE, 0) == 0; };
+  return copies;
+}
 
 template <typename... Args>
 std::string format(const char* pattern, Args... args) {
@@ -79,6 +90,11 @@ std::string ContentResourceHelper::getPuzzleThumbnailImage(const PuzzleData& dat
          format("%s/%s_%s.png", data.puzzleId.c_str(), data.puzzleId.c_str(), suffix.c_str());
 }
 
+std::string ContentResourceHelper::getGreyMarkerImage(const PuzzleData& data) {
+  return engine::TexturePageGroup::copyName(getPuzzleThumbnailImage(data, WORLD_MAP),
+                                            GREY_COPY_TAG);
+}
+
 std::string ContentResourceHelper::getPuzzleTileImage(const PuzzleData& data, int n) {
   return DIR_CONTENT_PUZZLE +
          format("%s/%s_tile_%03d.png", data.puzzleId.c_str(), data.puzzleId.c_str(), n);
@@ -105,7 +121,7 @@ void ContentResourceHelper::preload(std::function<void()> mapPicturesLoaded) {
   // again nor holds a texture of each. A second splash keeps the pages a first one made.
   if (!gMapPages) {
     gMapPages = engine::TexturePageGroup::create(MAP_PAGES_NAME);
-    if (gMapPages) gMapPages->addImagesAsync(getMapPageImages(), nullptr);
+    if (gMapPages) gMapPages->addImagesAsync(getMapPageImages(), nullptr, greyMarkerCopies());
   }
   quillox::Log::d("ContentResourceHelper::preload time: %f",
                   QXSystemUtils::getCurrentTimeSeconds() - start);
@@ -119,7 +135,7 @@ engine::RefPtr<engine::TexturePageGroup> ContentResourceHelper::takeMapPages() {
 engine::RefPtr<engine::TexturePageGroup> ContentResourceHelper::makeMapPages() {
   if (engine::RefPtr<engine::TexturePageGroup> preloaded = takeMapPages()) return preloaded;
   engine::RefPtr<engine::TexturePageGroup> pages = engine::TexturePageGroup::create(MAP_PAGES_NAME);
-  if (pages) pages->addImages(getMapPageImages());
+  if (pages) pages->addImages(getMapPageImages(), greyMarkerCopies());
   return pages;
 }
 

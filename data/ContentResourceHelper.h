@@ -29,6 +29,10 @@ class ContentResourceHelper {
   // Empty for a type that is neither THUMB nor WORLD_MAP.
   static std::string getPuzzleThumbnailImage(const PuzzleData& data, PuzzleThumbnailType type);
   static std::string getPuzzleThumbnailImage(const PuzzleData& data, const std::string& suffix);
+  // The grey copy of a puzzle's map thumbnail on the map's pages (TexturePageGroup::copyName):
+  // what its marker shows until the puzzle is cleared. Found only while the pages hold it.
+  static constexpr const char* GREY_COPY_TAG = "grey";
+  static std::string getGreyMarkerImage(const PuzzleData& data);
   // Tile n counted from 1, as the board numbers them.
   static std::string getPuzzleTileImage(const PuzzleData& data, int n);
 
@@ -38,8 +42,9 @@ class ContentResourceHelper {
   // The thumbnails and the map's icons and animation images are packed into the map's texture
   // pages (getMapPageImages), not cached one by one. Needs the database.
   static void preload(std::function<void()> mapPicturesLoaded = nullptr);
-  // The small pictures the map draws from its pages: every puzzle's map thumbnail, the
-  // markers' icons, and the waves', clouds' and coming-soon signs' animation images.
+  // The small pictures the map draws from its pages: every puzzle's map thumbnail (with its
+  // grey copy), the markers' icons, and the waves', clouds' and coming-soon signs' animation
+  // images.
   static std::vector<std::string> getMapPageImages();
   // The map's pages packed by preload, once they are packed (the caller owns them from then
   // on, and releases them with the map); null before that and after they were taken.

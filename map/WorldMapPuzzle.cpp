@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GameConstants.h"
+#include "data/ContentResourceHelper.h"
 #include "data/KeptBoardStore.h"
 #include "data/User.h"
 #include "engine/actions/Actions.h"
@@ -11,6 +12,7 @@
 #include "engine/events/Touch.h"
 #include "engine/render/Label.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "map/GreyScale.h"
 #include "map/KeptBoardRing.h"
@@ -119,7 +121,24 @@ void WorldMapPuzzle::updateStatus() {
   if (getImage()) setGrey(status_.clearDifficulty == PuzzleDifficulty::NONE);
 }
 
-void WorldMapPuzzle::setGrey(bool grey) { grey_ = setGreyScale(getImage(), grey); }
+void WorldMapPuzzle::setGrey(bool grey) {
+  engine::Sprite* image = getImage();
+  if (!image) return;
+  // The grey copy on the map's pages draws with the pictures' own program, so grey and
+  // coloured markers batch; without the pages the shader greys the picture as it draws.
+  const std::string copy = ContentResourceHelper::getGreyMarkerImage(getData());
+  const bool showingCopy = !copy.empty() && image->getTexturePath() == copy;
+  if (grey && !copy.empty() && engine::TextureCache::getInstance()->findPacked(copy)) {
+    if (!showingCopy) image->setTexture(copy);
+    setGreyScale(image, false);
+    grey_ = true;
+    return;
+  }
+  if (showingCopy)
+    image->setTexture(
+        ContentResourceHelper::getPuzzleThumbnailImage(getData(), PuzzleThumbnailType::WORLD_MAP));
+  grey_ = setGreyScale(image, grey);
+}
 
 void WorldMapPuzzle::updateMarker() {
   setMarker(getData().puzzleId == User::getInstance()->getLatestPlayPuzzle());

@@ -67,6 +67,15 @@ bool Image::initWithRawData(const std::uint8_t* rgba, int width, int height, boo
   return true;
 }
 
+void Image::convertToGreyScale() {
+  std::vector<std::uint8_t>& pixels = getData();
+  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    const unsigned luma =
+        (299u * pixels[i] + 587u * pixels[i + 1] + 114u * pixels[i + 2] + 500u) / 1000u;
+    pixels[i] = pixels[i + 1] = pixels[i + 2] = static_cast<std::uint8_t>(luma);
+  }
+}
+
 Color4B Image::getPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
   const std::uint8_t* p =

@@ -49,6 +49,12 @@ class Image {
   // Writes a PNG with the colours un-premultiplied. False when it cannot be written.
   bool saveToFile(const std::string& path) const;
 
+  // Turns every texel to its luma (Rec. 601 weights: 0.299, 0.587, 0.114), alpha kept: what the
+  // packaged greyscale shader draws, made ahead of time. Luma is linear, so on premultiplied
+  // texels it is the premultiplied luma, and filtering the copy gives what filtering then
+  // greying gives, to rounding.
+  void convertToGreyScale();
+
   static void premultiply(std::uint8_t* rgba, std::size_t pixelCount);
   static void unpremultiply(std::uint8_t* rgba, std::size_t pixelCount);
 

@@ -67,6 +67,8 @@ bool Sprite::showFile(const std::string& filename) {
     texture_ = packed->page;
     setTextureRect(packed->rect, false);
     packedPath_ = TextureCache::keyFor(filename);
+    // A page's own picture (a recoloured copy) has no file: its name is its path.
+    if (packedPath_.empty()) packedPath_ = filename;
     regionOpaque_ = packed->opaque;
     return true;
   }

@@ -13,6 +13,8 @@ SpriteFrame* SpriteFrame::create(const std::string& filename, const Rect& rect) 
         createWithTexture(packed->page.get(), Rect{rect.origin + packed->rect.origin, rect.size});
     if (frame) {
       frame->packedPath_ = TextureCache::keyFor(filename);
+      // A page's own picture (a recoloured copy) has no file: its name is its path.
+      if (frame->packedPath_.empty()) frame->packedPath_ = filename;
       frame->packedOpaque_ = packed->opaque;
     }
     return frame;

@@ -82,7 +82,12 @@ std::size_t TexturePageGroup::getPageBytes() const {
   return total;
 }
 
-int TexturePageGroup::addImages(const std::vector<std::string>& files) {
+std::string TexturePageGroup::copyName(const std::string& file, const std::string& tag) {
+  const std::string key = TextureCache::keyFor(file);
+  return key.empty() ? std::string() : key + "#" + tag;
+}
+
+int TexturePageGroup::addImages(const std::vector<std::string>& files, const Copies& copies) {
   std::vector<std::unique_ptr<Image>> decoded;
   std::vector<std::pair<std::string, const Image*>> named;
   for (const auto& file : files) {
@@ -90,14 +95,14 @@ int TexturePageGroup::addImages(const std::vector<std::string>& files) {
     if (key.empty()) continue;
     auto image = std::make_unique<Image>();
     if (!image->initWithImageFile(key)) continue;
-    named.emplace_back(key, image.get());
+    named.emplace_back(file, image.get());
     decoded.push_back(std::move(image));
   }
-  return addDecodedImages(named);
+  return addDecodedImages(named, copies);
 }
 
 void TexturePageGroup::addImagesAsync(const std::vector<std::string>& files,
-                                      std::function<void(int)> done) {
+                                      std::function<void(int)> done, Copies copies) {
   // What the decodes share: their pictures in the order asked, and how many are still out.
   struct Load {
     RefPtr<TexturePageGroup> group;
@@ -105,11 +110,13 @@ void TexturePageGroup::addImagesAsync(const std::vector<std::string>& files,
     std::vector<std::pair<std::string, std::shared_ptr<const Image>>> images;
     std::size_t outstanding = 0;
     std::function<void(int)> done;
+    Copies copies;
   };
   auto load = std::make_shared<Load>();
   load->group = this;
   load->generation = generation_;
   load->done = std::move(done);
+  load->copies = std::move(copies);
   load->outstanding = files.size();
   for (const auto& file : files) load->images.emplace_back(file, nullptr);
   ++loading_;
@@ -121,7 +128,7 @@ void TexturePageGroup::addImagesAsync(const std::vector<std::string>& files,
       std::vector<std::pair<std::string, const Image*>> named;
       for (const auto& [name, image] : state.images)
         if (image) named.emplace_back(name, image.get());
-      packed = group->addDecodedImages(named);
+      packed = group->addDecodedImages(named, state.copies);
     }
     if (state.done) state.done(packed);
   };
@@ -139,9 +146,10 @@ void TexturePageGroup::addImagesAsync(const std::vector<std::string>& files,
 }
 
 int TexturePageGroup::addDecodedImages(
-    const std::vector<std::pair<std::string, const Image*>>& images) {
+    const std::vector<std::pair<std::string, const Image*>>& given, const Copies& copies) {
   TextureCache* cache = TextureCache::getInstance();
   // Cache keys: names resolve as sprites will ask for them; pictures without a file keep theirs.
+  std::vector<std::pair<std::string, const Image*>> images = given;
   std::vector<std::string> keys(images.size());
   std::vector<float> densities(images.size(), 1.f);
   for (std::size_t i = 0; i < images.size(); ++i) {
@@ -150,6 +158,21 @@ int TexturePageGroup::addDecodedImages(
       keys[i] = images[i].first;
     else
       densities[i] = FileSystem::getInstance()->getResolutionScale(keys[i]);
+  }
+  // The copies follow, at the density of the picture each was made from.
+  std::vector<std::unique_ptr<Image>> made;
+  if (copies.recolour) {
+    for (std::size_t i = 0; i < given.size(); ++i) {
+      const std::string name = copyName(given[i].first, copies.tag);
+      if (name.empty() || !given[i].second || (copies.wanted && !copies.wanted(given[i].first)))
+        continue;
+      auto copy = std::make_unique<Image>(*given[i].second);
+      copies.recolour(*copy);
+      images.emplace_back(name, copy.get());
+      keys.push_back(name);
+      densities.push_back(densities[i]);
+      made.push_back(std::move(copy));
+    }
   }
   // What can go on a page: not too large, not already packed, each key once.
   std::vector<std::size_t> order;

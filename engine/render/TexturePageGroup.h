@@ -51,22 +51,38 @@ class TexturePageGroup : public Ref {
   ~TexturePageGroup() override;
   bool init(const std::string& name, int pageSize = DEFAULT_PAGE_SIZE);
 
-  // Decodes the files and packs them into new pages of this group. Returns how many were
-  // packed; missing or undecodable files and pictures too large for a page are skipped
-  // (the latter still load on their own when asked for).
-  int addImages(const std::vector<std::string>& files);
+  // Copies of some pictures changed by a recolouring (grey copies of a map's markers, say),
+  // packed beside the pictures on their pages and found under copyName(file, tag) as the
+  // pictures are under their files: Sprite::create(copyName(file, "grey")).
+  struct Copies {
+    std::string tag;
+    std::function<void(Image&)> recolour;
+    // Which of the files get a copy, by the name they were given; null: all of them.
+    std::function<bool(const std::string&)> wanted;
+  };
+  // The name of a file's copy: its cache key and the tag. Empty for a file that resolves to
+  // nothing.
+  static std::string copyName(const std::string& file, const std::string& tag);
+
+  // Decodes the files and packs them into new pages of this group (and the copies asked for).
+  // Returns how many pictures were packed, copies included; missing or undecodable files and
+  // pictures too large for a page are skipped (the latter still load on their own when asked
+  // for).
+  int addImages(const std::vector<std::string>& files, const Copies& copies = {});
   // The same, with the decoding on the texture cache's background thread: the pictures are
   // packed on the main thread once the last one is decoded, then `done` (may be empty) gets
   // how many were packed. Until then lookups of the files load them on their own as usual.
   // The group stays alive until it has packed; released before that, it packs nothing (and
   // `done` gets 0).
-  void addImagesAsync(const std::vector<std::string>& files, std::function<void(int)> done);
+  void addImagesAsync(const std::vector<std::string>& files, std::function<void(int)> done,
+                      Copies copies = {});
   // Whether an addImagesAsync is still decoding.
   bool isLoading() const { return loading_ > 0; }
 
   // Packs pictures already decoded, under the given cache names (the names a sprite would
   // ask for). The same rules.
-  int addDecodedImages(const std::vector<std::pair<std::string, const Image*>>& images);
+  int addDecodedImages(const std::vector<std::pair<std::string, const Image*>>& images,
+                       const Copies& copies = {});
 
   // Removes this group's pictures from the cache and lets go of its pages.
   void releasePages();

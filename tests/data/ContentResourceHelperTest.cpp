@@ -194,6 +194,14 @@ TEST_F(ContentTextures, PreloadLoadsEverythingInTheBackgroundTheMapPicturesFirst
       "content/puzzle/p01/p01_world_map.png",    "content/puzzle/p02/p02_world_map.png"};
   for (const std::string& name : packed)
     EXPECT_TRUE(engine::TextureCache::getInstance()->findPacked(name)) << name;
+  // Each map thumbnail has its grey copy beside it, for the markers of unfinished puzzles.
+  for (const char* id : {"p01", "p02"}) {
+    PuzzleData data;
+    data.puzzleId = id;
+    EXPECT_TRUE(engine::TextureCache::getInstance()->findPacked(
+        ContentResourceHelper::getGreyMarkerImage(data)))
+        << id;
+  }
   // Only map thumbnails are packed; a missing one (p03) is skipped.
   EXPECT_FALSE(engine::TextureCache::getInstance()->findPacked("content/puzzle/p01/p01_thumb.png"));
 
@@ -210,7 +218,7 @@ TEST_F(ContentTextures, PreloadLoadsEverythingInTheBackgroundTheMapPicturesFirst
   // The map takes the pages once; from then on they are its own.
   engine::RefPtr<engine::TexturePageGroup> pages = ContentResourceHelper::takeMapPages();
   ASSERT_TRUE(pages);
-  EXPECT_EQ(pages->getPackedKeys().size(), packed.size());
+  EXPECT_EQ(pages->getPackedKeys().size(), packed.size() + 2) << "the pictures and two grey copies";
   EXPECT_EQ(ContentResourceHelper::takeMapPages(), nullptr);
   pages->releasePages();
   EXPECT_FALSE(engine::TextureCache::getInstance()->findPacked(DIR_CONTENT_WORLD_MAP + "wave.png"));
@@ -250,7 +258,7 @@ TEST_F(ContentTextures, MapPagesWithoutAPreloadArePackedOnTheSpot) {
   loadDatabase();
   engine::RefPtr<engine::TexturePageGroup> pages = ContentResourceHelper::makeMapPages();
   ASSERT_TRUE(pages);
-  EXPECT_EQ(pages->getPackedKeys().size(), 2u);
+  EXPECT_EQ(pages->getPackedKeys().size(), 3u) << "the thumbnail, its grey copy and the cloud";
   EXPECT_TRUE(engine::TextureCache::getInstance()->findPacked(DIR_CONTENT_WORLD_MAP + "cloud.png"));
   pages->releasePages();
 }

@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include "data/ContentResourceHelper.h"
 #include "engine/events/Touch.h"
+#include "engine/render/GLProgramState.h"
 #include "engine/render/Label.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TexturePageGroup.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "map/WorldMapPuzzle.h"
 #include "tests/map/MapFixture.h"
@@ -124,6 +128,37 @@ TEST_F(WorldMapPuzzleStateTest, RefreshingFollowsTheRecordAndMovesTheAirplane) {
   b->updateStatus();
   EXPECT_FALSE(a->getOverlay()->getChildByTag(Tag::TAG_AIRPLANE)->isVisible());
   EXPECT_TRUE(b->getOverlay()->getChildByTag(Tag::TAG_AIRPLANE)->isVisible());
+}
+
+// With the map's pages a grey marker shows the grey copy beside its picture, drawn with the
+// pictures' own program so that grey and coloured markers batch; a clear brings the picture
+// back in colour.
+TEST_F(WorldMapPuzzleStateTest, WithTheMapsPagesAGreyMarkerShowsItsGreyCopy) {
+  const engine::RefPtr<engine::TexturePageGroup> pages = ContentResourceHelper::makeMapPages();
+  ASSERT_TRUE(pages);
+  const PuzzleData data = puzzlesOf(PuzzleWorldMapType::NORMAL).front();
+  WorldMapPuzzle* m = WorldMapPuzzle::create(data);
+  scene_->addChild(m);
+  engine::Sprite* image = m->getImage();
+  ASSERT_NE(image, nullptr);
+  const engine::Texture2D* page = image->getTexture();
+  EXPECT_TRUE(m->isGrey());
+  EXPECT_EQ(image->getTexturePath(), ContentResourceHelper::getGreyMarkerImage(data));
+  ASSERT_NE(image->getGLProgramState(), nullptr);
+  EXPECT_EQ(image->getGLProgramState()->getGLProgram(),
+            engine::ShaderCache::getInstance()->getGLProgram(
+                engine::ShaderCache::POSITION_TEXTURE_COLOR));
+  const engine::Size size = image->getContentSize();
+
+  User::getInstance()->clearPuzzle(data.puzzleId, PuzzleDifficulty::EASY);
+  m->updateStatus();
+  EXPECT_FALSE(m->isGrey());
+  EXPECT_TRUE(image->getTexturePath().ends_with(
+      ContentResourceHelper::getPuzzleThumbnailImage(data, PuzzleThumbnailType::WORLD_MAP)))
+      << image->getTexturePath();
+  EXPECT_EQ(image->getTexture(), page) << "the picture and its copy share the page";
+  EXPECT_EQ(image->getContentSize(), size);
+  pages->releasePages();
 }
 
 TEST_F(WorldMapPuzzleStateTest, AVideoBadgeCountsUpAndGoesForGoodWhenUnlocked) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -12,6 +13,8 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/render/DrawNode.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramState.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
@@ -318,6 +321,67 @@ TEST_F(TexturePageGroupTest, PicturesDecodedInTheBackgroundArePackedOnceTheLastI
   EXPECT_EQ(reported, 0);
   EXPECT_FALSE(cache->findPacked("blue.png"));
   EXPECT_EQ(cache->getPackedCount(), 0u);
+}
+
+// Grey copies made at packing time stand in for the greyscale shader: the same pixels (to
+// rounding), drawn with the pictures' own program from their page.
+TEST_F(TexturePageGroupTest, GreyCopiesDrawWhatTheGreyShaderDraws) {
+  constexpr const char* kGreyShader = R"(
+varying vec4 v_color;
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+  vec4 c = texture2D(u_texture, v_texCoord) * v_color;
+  float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+  gl_FragColor = vec4(grey, grey, grey, c.a);
+}
+)";
+  const std::string shaderPath = (dir_ / "grey.fsh").string();
+  std::ofstream(shaderPath) << kGreyShader;
+  GLProgram* grey = GLProgram::createWithFragmentFilename(shaderPath);
+  ASSERT_NE(grey, nullptr);
+
+  TexturePageGroup::Copies copies;
+  copies.tag = "grey";
+  copies.recolour = [](Image& image) { image.convertToGreyScale(); };
+  copies.wanted = [](const std::string& file) { return file != "blue.png"; };
+  RefPtr<TexturePageGroup> pages(TexturePageGroup::create("grey"));
+  ASSERT_EQ(pages->addImages(files(), copies), 9);
+  EXPECT_FALSE(
+      TextureCache::getInstance()->findPacked(TexturePageGroup::copyName("blue.png", "grey")));
+
+  // Scaled and turned, so that filtering mixes texels across the discs' soft edges.
+  const auto place = [&](bool copy) {
+    scene_ = nullptr;
+    float x = 50.f;
+    for (const Picture& p : kPictures) {
+      if (std::string(p.name) == "blue.png") continue;
+      Sprite* sprite =
+          Sprite::create(copy ? TexturePageGroup::copyName(p.name, "grey") : std::string(p.name));
+      ASSERT_NE(sprite, nullptr);
+      ASSERT_EQ(sprite->getTexture(), pages->getPage(0));
+      if (!copy) sprite->setGLProgramState(GLProgramState::getOrCreateWithGLProgram(grey));
+      sprite->setPosition(x, 140.f);
+      sprite->setScale(2.3f);
+      sprite->setRotation(11.f);
+      scene()->addChild(sprite);
+      x += 70.f;
+    }
+  };
+  place(false);
+  const Image shaded = render(Color4F{0.2f, 0.3f, 0.4f, 1.f});
+  place(true);
+  const Image copied = render(Color4F{0.2f, 0.3f, 0.4f, 1.f});
+  EXPECT_EQ(renderer_->getFrameStats().drawCalls, 1u);
+  int worst = 0, greyPixels = 0;
+  for (int y = 0; y < shaded.getHeight(); ++y)
+    for (int x = 0; x < shaded.getWidth(); ++x) {
+      const Color4B a = shaded.getPixel(x, y), b = copied.getPixel(x, y);
+      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      greyPixels += a.r == a.g && a.g == a.b && a.r != 51 ? 1 : 0;
+    }
+  EXPECT_LE(worst, 1);
+  EXPECT_GT(greyPixels, 1000) << "the pictures were drawn, grey";
 }
 
 TEST_F(TexturePageGroupTest, AScreensFewPicturesMakeASmallPageNotAFullWidthShelf) {
