@@ -22,6 +22,7 @@ import shutil
 import signal
 import sqlite3
 import sys
+import subprocess
 import tempfile
 import time
 
@@ -108,6 +109,11 @@ def main():
                     try:
                         dump = session.dump()
                     except SessionError:
+                        # The pipe may break before the exit status is in: wait for it.
+                        try:
+                            session.process.wait(timeout=10)
+                        except subprocess.TimeoutExpired:
+                            pass
                         if session.process.returncode != 2:
                             raise
                         break  # refused before any window: locked or coming soon
