@@ -134,6 +134,11 @@ engine::RefPtr<engine::TexturePageGroup> ContentResourceHelper::takeMapPages() {
 
 engine::RefPtr<engine::TexturePageGroup> ContentResourceHelper::makeMapPages() {
   if (engine::RefPtr<engine::TexturePageGroup> preloaded = takeMapPages()) return preloaded;
+  // Still decoding: the pages made here hold the pictures, and the late ones pack nothing.
+  if (gMapPages) {
+    gMapPages->releasePages();
+    gMapPages = nullptr;
+  }
   engine::RefPtr<engine::TexturePageGroup> pages = engine::TexturePageGroup::create(MAP_PAGES_NAME);
   if (pages) pages->addImages(getMapPageImages(), greyMarkerCopies());
   return pages;

@@ -249,8 +249,8 @@ TEST_F(ContentTextures, PreloadWithoutTheMapPicturesGoesOnAndStillReports) {
   EXPECT_EQ(reported, 1);
 }
 
-// A map made without a splash before it (or after the pages were taken) packs its pictures
-// itself.
+// A map made without a splash before it (or after the pages were taken, or before they are
+// ready) packs its pictures itself.
 TEST_F(ContentTextures, MapPagesWithoutAPreloadArePackedOnTheSpot) {
   writePng("content/puzzle/p01/p01_world_map.png");
   writePng(DIR_CONTENT_WORLD_MAP + "cloud.png");
@@ -260,6 +260,18 @@ TEST_F(ContentTextures, MapPagesWithoutAPreloadArePackedOnTheSpot) {
   ASSERT_TRUE(pages);
   EXPECT_EQ(pages->getPackedKeys().size(), 3u) << "the thumbnail, its grey copy and the cloud";
   EXPECT_TRUE(engine::TextureCache::getInstance()->findPacked(DIR_CONTENT_WORLD_MAP + "cloud.png"));
+  pages->releasePages();
+
+  // A map made while the splash's packing is still decoding packs on the spot; the late
+  // packing then adds nothing, and no half-made pages are left for a later map.
+  helper()->preload();
+  pages = ContentResourceHelper::makeMapPages();
+  ASSERT_TRUE(pages);
+  EXPECT_EQ(pages->getPackedKeys().size(), 3u);
+  ASSERT_TRUE(
+      pumpUntil([] { return engine::TextureCache::getInstance()->getPendingAsyncCount() == 0; }));
+  EXPECT_EQ(ContentResourceHelper::takeMapPages(), nullptr);
+  EXPECT_EQ(engine::TextureCache::getInstance()->getPackedCount(), 3u);
   pages->releasePages();
 }
 
