@@ -130,6 +130,8 @@ class Renderer {
   void beginStencilContent();
   void endStencilClip();
   int getStencilDepth() const { return static_cast<int>(clipStack_.size()); }
+  // Between beginStencilClip and beginStencilContent: geometry shapes the stencil.
+  bool isWritingStencil() const { return !clipStack_.empty() && clipStack_.back().writing; }
   // A world-space rectangle (design points) limiting everything until the matching pop;
   // nested rectangles intersect.
   void pushScissor(const Rect& worldRect);
@@ -249,7 +251,6 @@ class Renderer {
                        const std::uint16_t* indices, std::size_t indexCount, std::uint16_t base);
   // Moves the last draw to an earlier batch of its state when it may; flushes with batching off.
   void placeLastDraw(const DrawList::Box& box);
-  bool isWritingStencil() const { return !clipStack_.empty() && clipStack_.back().writing; }
   // Counts the quads of the last appendQuads, which the caller has written by now.
   void settleAppendedQuads();
   void applyTopScissor();

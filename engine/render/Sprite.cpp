@@ -285,8 +285,11 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& transform, std::uin
   // Blends that leave the frame as it is where the texels are transparent may skip them. Only
   // an upright transform keeps the pieces watertight: where a piece's corner lies on another's
   // edge, a turned edge and a corner computed on their own can part by a pixel's fraction.
+  // A stencil counts the whole rectangle (below an alpha threshold of 1, only its texels'
+  // alpha decides, so nothing is gained there either): stencils draw whole.
   if (trim_.isActive() && standardProgram_ && transform.b == 0.f && transform.c == 0.f &&
-      (blend_.dst == BlendFunc::ONE_MINUS_SRC_ALPHA || blend_.dst == BlendFunc::ONE)) {
+      (blend_.dst == BlendFunc::ONE_MINUS_SRC_ALPHA || blend_.dst == BlendFunc::ONE) &&
+      !renderer->isWritingStencil()) {
     drawTrimmed(renderer, transform, state);
     return;
   }

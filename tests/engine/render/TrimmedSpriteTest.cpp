@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ClippingNode.h"
 #include "engine/render/CoverageMap.h"
+#include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -158,6 +160,30 @@ INSTANTIATE_TEST_SUITE_P(
         // Turned, the sprite draws its whole quad: pieces meeting on a corner would crack.
         TrimCase{"turned_translucent", 1.f, 12.f, false, false, {}, false, 140, {255, 128, 60}}),
     [](const testing::TestParamInfo<TrimCase>& info) { return info.param.name; });
+
+// A stencil at an alpha threshold of 1 counts a sprite's whole rectangle, empty cells too.
+TEST_F(TrimmedSprite, AsAStencilCountsItsWholeRectangle) {
+  const auto clipped = [&](Texture2D* texture) {
+    scene()->removeAllChildren();
+    ClippingNode* clip = ClippingNode::create(place(
+        texture, TrimCase{"stencil", 1.f, 0.f, false, false, {}, false, 255, Color3B::WHITE}));
+    clip->setAlphaThreshold(1.f);
+    clip->addChild(LayerColor::create(Color4B{200, 30, 60, 255}, 720.f, 1280.f));
+    scene()->addChild(clip);
+    return render(Color4F{0.5f, 0.5f, 0.5f, 1.f});
+  };
+  const Image expected = clipped(whole_.get());
+  const Image actual = clipped(trimmed_.get());
+  int shown = 0, differing = 0;
+  for (int y = 0; y < expected.getHeight(); ++y)
+    for (int x = 0; x < expected.getWidth(); ++x) {
+      const Color4B e = expected.getPixel(x, y), a = actual.getPixel(x, y);
+      shown += e.r == 200 ? 1 : 0;
+      differing += e.r != a.r || e.g != a.g || e.b != a.b ? 1 : 0;
+    }
+  EXPECT_GT(shown, kSide * kSide / 2) << "the content shows through the whole rectangle";
+  EXPECT_EQ(differing, 0);
+}
 
 TEST_F(TrimmedSprite, FillsOnlyTheCellsThatHoldTexels) {
   const TrimCase plain{"plain", 1.f, 0.f, false, false, {}, false, 255, Color3B::WHITE};
