@@ -6,19 +6,6 @@
 
 namespace engine {
 
-void DrawList::writeQuadIndices(std::uint16_t* out, std::size_t quadCount, std::uint16_t base) {
-  for (std::size_t q = 0; q < quadCount; ++q) {
-    const auto b = static_cast<std::uint16_t>(base + q * 4);
-    out[0] = b;
-    out[1] = static_cast<std::uint16_t>(b + 1);
-    out[2] = static_cast<std::uint16_t>(b + 2);
-    out[3] = static_cast<std::uint16_t>(b + 2);
-    out[4] = static_cast<std::uint16_t>(b + 1);
-    out[5] = static_cast<std::uint16_t>(b + 3);
-    out += 6;
-  }
-}
-
 void DrawList::reset(Batch& batch) {
   batch.key = {};
   batch.defaultProgram = false;
@@ -38,61 +25,21 @@ void DrawList::clear() {
   lastStarted_ = false;
 }
 
-DrawList::Slot DrawList::grow(Batch& batch, std::size_t vertexCount, std::size_t indexCount) {
-  const std::size_t vertices = batch.vertexCount + vertexCount;
-  const std::size_t indices = batch.indexCount + indexCount;
+void DrawList::makeRoom(Batch& batch, std::size_t vertices, std::size_t indices) {
   if (batch.vertices.size() < vertices)
     batch.vertices.resize(
         std::max(vertices, std::min(batch.vertices.size() * 2 + 1024, MAX_VERTICES)));
   if (batch.indices.size() < indices)
     batch.indices.resize(std::max(indices, std::min(batch.indices.size() * 2 + 1536, MAX_INDICES)));
-  Slot slot;
-  slot.vertices = batch.vertices.data() + batch.vertexCount;
-  slot.indices = batch.indices.data() + batch.indexCount;
-  slot.base = static_cast<std::uint16_t>(batch.vertexCount);
-  batch.vertexCount = vertices;
-  batch.indexCount = indices;
-  return slot;
 }
 
-DrawList::Slot DrawList::reserve(const Key& key, bool defaultProgram, std::size_t vertexCount,
-                                 std::size_t indexCount, bool quads, bool opaque) {
-  Batch* batch = nullptr;
-  if (count_ > 0) {
-    Batch& tail = batches_[count_ - 1];
-    if (tail.key == key && tail.vertexCount + vertexCount <= MAX_VERTICES &&
-        tail.indexCount + indexCount <= MAX_INDICES)
-      batch = &tail;
-  }
-  lastStarted_ = batch == nullptr;
-  if (!batch) {
-    if (count_ == batches_.size()) batches_.emplace_back();
-    batch = &batches_[count_++];
-    reset(*batch);
-    batch->key = key;
-    batch->defaultProgram = defaultProgram;
-  }
-  batch->quadIndices = batch->quadIndices && quads;
-  batch->opaque = batch->opaque && opaque;
-  lastBatch_ = count_ - 1;
-  lastVertex_ = batch->vertexCount;
-  lastIndex_ = batch->indexCount;
-  lastQuads_ = quads;
-  lastOpaque_ = opaque;
-  lastFilled_ = 0.0;
-  return grow(*batch, vertexCount, indexCount);
-}
-
-void DrawList::noteLastDraw(const Box& box, double filled) {
-  if (count_ == 0) return;
-  Batch& batch = batches_[lastBatch_];
-  if (batch.boxes.empty())
-    batch.bounds = box;
-  else
-    batch.bounds.add(box);
-  batch.boxes.push_back(box);
-  batch.filled += filled;
-  lastFilled_ += filled;
+DrawList::Batch& DrawList::startBatch(const Key& key, bool defaultProgram) {
+  if (count_ == batches_.size()) batches_.emplace_back();
+  Batch& batch = batches_[count_++];
+  reset(batch);
+  batch.key = key;
+  batch.defaultProgram = defaultProgram;
+  return batch;
 }
 
 bool DrawList::clearOf(const Box& box, std::size_t from, std::size_t to, std::size_t& tested,
@@ -143,8 +90,7 @@ void DrawList::moveLastDraw(std::size_t to, const Box& box) {
   lastStarted_ = false;
 }
 
-bool DrawList::mergeLastDraw(const Box& box) {
-  if (count_ < 2 || lastBatch_ != count_ - 1) return false;
+bool DrawList::mergeLastDrawBack(const Box& box) {
   Batch& last = batches_[count_ - 1];
   const std::size_t vertexCount = last.vertexCount - lastVertex_;
   const std::size_t indexCount = last.indexCount - lastIndex_;

@@ -96,14 +96,39 @@ class DrawList {
   // Room for geometry with `key` (counts within the limits above). `opaque`: the geometry
   // covers what it touches completely.
   Slot reserve(const Key& key, bool defaultProgram, std::size_t vertexCount, std::size_t indexCount,
-               bool quads, bool opaque);
+               bool quads, bool opaque) {
+    // Inline: every sprite comes this way, nearly always into the last batch.
+    if (count_ > 0) {
+      Batch& tail = batches_[count_ - 1];
+      if (tail.key == key && tail.vertexCount + vertexCount <= MAX_VERTICES &&
+          tail.indexCount + indexCount <= MAX_INDICES) {
+        lastStarted_ = false;
+        return place(tail, vertexCount, indexCount, quads, opaque);
+      }
+    }
+    lastStarted_ = true;
+    return place(startBatch(key, defaultProgram), vertexCount, indexCount, quads, opaque);
+  }
   // Notes the box and filled pixels of the geometry written for the last reserve.
-  void noteLastDraw(const Box& box, double filled);
+  void noteLastDraw(const Box& box, double filled) {
+    Batch& batch = batches_[lastBatch_];
+    if (batch.boxes.empty())
+      batch.bounds = box;
+    else
+      batch.bounds.add(box);
+    batch.boxes.push_back(box);
+    batch.filled += filled;
+    lastFilled_ += filled;
+  }
   // Moves the geometry of the last reserve (noted, in the last batch) into an earlier batch of
   // its key when nothing drawn after that batch overlaps `box` (its box): into the most recent
   // one when it started a batch of its own, into the one before the last batch's start when it
   // joined the last batch. True when moved.
-  bool mergeLastDraw(const Box& box);
+  bool mergeLastDraw(const Box& box) {
+    if (count_ < 2 || lastBatch_ != count_ - 1) return false;
+    if (!lastStarted_ && batches_[lastBatch_].previous == NONE) return false;
+    return mergeLastDrawBack(box);
+  }
   // The quad `quad` of the last reserve (quads, not noted yet) covers the whole frame with
   // opaque colour: everything queued before it is dropped and it becomes the first quad of the
   // only batch. Returns the filled pixels dropped.
@@ -111,7 +136,18 @@ class DrawList {
   // The batch that holds the geometry of the last reserve.
   const Batch& lastDrawBatch() const { return batches_[lastBatch_]; }
   // The quad index pattern 0,1,2, 2,1,3, ... for `quadCount` quads from vertex `base`.
-  static void writeQuadIndices(std::uint16_t* out, std::size_t quadCount, std::uint16_t base);
+  static void writeQuadIndices(std::uint16_t* out, std::size_t quadCount, std::uint16_t base) {
+    for (std::size_t q = 0; q < quadCount; ++q) {
+      const auto b = static_cast<std::uint16_t>(base + q * 4);
+      out[0] = b;
+      out[1] = static_cast<std::uint16_t>(b + 1);
+      out[2] = static_cast<std::uint16_t>(b + 2);
+      out[3] = static_cast<std::uint16_t>(b + 2);
+      out[4] = static_cast<std::uint16_t>(b + 1);
+      out[5] = static_cast<std::uint16_t>(b + 3);
+      out += 6;
+    }
+  }
 
   std::size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
@@ -129,7 +165,36 @@ class DrawList {
   // Moves the last reserve's geometry into batch `to`.
   void moveLastDraw(std::size_t to, const Box& box);
   // Room for `vertexCount` / `indexCount` more in `batch`.
-  static Slot grow(Batch& batch, std::size_t vertexCount, std::size_t indexCount);
+  static Slot grow(Batch& batch, std::size_t vertexCount, std::size_t indexCount) {
+    const std::size_t vertices = batch.vertexCount + vertexCount;
+    const std::size_t indices = batch.indexCount + indexCount;
+    if (batch.vertices.size() < vertices || batch.indices.size() < indices)
+      makeRoom(batch, vertices, indices);
+    Slot slot;
+    slot.vertices = batch.vertices.data() + batch.vertexCount;
+    slot.indices = batch.indices.data() + batch.indexCount;
+    slot.base = static_cast<std::uint16_t>(batch.vertexCount);
+    batch.vertexCount = vertices;
+    batch.indexCount = indices;
+    return slot;
+  }
+  static void makeRoom(Batch& batch, std::size_t vertices, std::size_t indices);
+  // A new batch of `key` at the end.
+  Batch& startBatch(const Key& key, bool defaultProgram);
+  // Reserves in `batch` and remembers where the draw went.
+  Slot place(Batch& batch, std::size_t vertexCount, std::size_t indexCount, bool quads,
+             bool opaque) {
+    batch.quadIndices = batch.quadIndices && quads;
+    batch.opaque = batch.opaque && opaque;
+    lastBatch_ = static_cast<std::size_t>(&batch - batches_.data());
+    lastVertex_ = batch.vertexCount;
+    lastIndex_ = batch.indexCount;
+    lastQuads_ = quads;
+    lastOpaque_ = opaque;
+    lastFilled_ = 0.0;
+    return grow(batch, vertexCount, indexCount);
+  }
+  bool mergeLastDrawBack(const Box& box);
 
   // Batches [0, count_) are in use; the rest keep their storage.
   std::vector<Batch> batches_;
