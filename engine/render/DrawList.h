@@ -68,7 +68,7 @@ class DrawList {
     std::vector<std::uint16_t> indices;
     std::size_t vertexCount = 0;
     std::size_t indexCount = 0;
-    // One box per draw, and their union for a quick rejection.
+    // One box per draw (none in the first batch), and their union for a quick rejection.
     std::vector<Box> boxes;
     Box bounds;
     // Window pixels the batch fills (FrameStats::filledPixels).
@@ -112,13 +112,16 @@ class DrawList {
   // Notes the box and filled pixels of the geometry written for the last reserve.
   void noteLastDraw(const Box& box, double filled) {
     Batch& batch = batches_[lastBatch_];
+    batch.filled += filled;
+    lastFilled_ += filled;
+    // Nothing can move before the first batch, so its boxes are never tested: a frame of one
+    // batch (most sprites of one page) keeps none.
+    if (lastBatch_ == 0) return;
     if (batch.boxes.empty())
       batch.bounds = box;
     else
       batch.bounds.add(box);
     batch.boxes.push_back(box);
-    batch.filled += filled;
-    lastFilled_ += filled;
   }
   // Moves the geometry of the last reserve (noted, in the last batch) into an earlier batch of
   // its key when nothing drawn after that batch overlaps `box` (its box): into the most recent
