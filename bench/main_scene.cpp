@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +35,7 @@
 #include "bench/replay/ReplayCounters.h"
 #include "bench/replay/ReplayMeter.h"
 #include "bench/support/OffscreenWindow.h"
+#include "bench/support/ScreenFrames.h"
 #include "data/ContentManager.h"
 #include "data/Database.h"
 #include "data/GameConfiguration.h"
@@ -109,20 +109,6 @@ World& world() {
   return w;
 }
 
-long residentKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = 0;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      status >> value;
-      return value;
-    }
-    status.ignore(1 << 16, '\n');
-  }
-  return 0;
-}
-
 // Frame n of the glide: the map sweeps to and fro across its bounds (clamped like a drag) and,
 // unless the scale is fixed, zooms between 1 and 2.5.
 void glide(WorldMap* map, int n, float fixedScale) {
@@ -145,12 +131,11 @@ void BM_MainSceneFrame(benchmark::State& state, float fixedScale) {
     state.SkipWithError("no GL ES context or no map content");
     return;
   }
-  std::unique_ptr<GLRenderer> renderer(GLRenderer::create());
+  std::unique_ptr<GLRenderer> renderer = bench::makeWindowRenderer(kWidth, kHeight);
   if (!renderer) {
     state.SkipWithError("no renderer");
     return;
   }
-  renderer->setViewport({0.f, 0.f, static_cast<float>(kWidth), static_cast<float>(kHeight)});
   WorldMap* map = world().map.get();
   Scene* scene = SceneManager::getScene();
   const Size design{static_cast<float>(kWidth), static_cast<float>(kHeight)};
@@ -160,11 +145,7 @@ void BM_MainSceneFrame(benchmark::State& state, float fixedScale) {
     glide(map, n++, fixedScale);
     Director::getInstance()->stepFrame(kFrame);
   };
-  const auto draw = [&] {
-    renderer->beginFrame(design, Color4F{0.f, 0.f, 0.f, 1.f});
-    scene->visit(renderer.get(), AffineTransform::IDENTITY, 0);
-    renderer->endFrame();
-  };
+  const auto draw = [&] { bench::drawScene(*renderer, scene, design); };
   bench::ReplayMeter meter(*renderer);
   for (auto _ : state) {
     state.SetIterationTime(meter.measureFrame(update, draw));
@@ -209,20 +190,15 @@ void BM_DifficultyCardEnterFrame(benchmark::State& state) {
   }
   WorldMap* map = world().map.get();
   WorldMapPuzzle* marker = playableMarker(map);
-  std::unique_ptr<GLRenderer> renderer(GLRenderer::create());
+  std::unique_ptr<GLRenderer> renderer = bench::makeWindowRenderer(kWidth, kHeight);
   if (!marker || !renderer) {
     state.SkipWithError("no playable marker or no renderer");
     return;
   }
-  renderer->setViewport({0.f, 0.f, static_cast<float>(kWidth), static_cast<float>(kHeight)});
   Scene* scene = SceneManager::getScene();
   const Size design{static_cast<float>(kWidth), static_cast<float>(kHeight)};
   const auto update = [] { Director::getInstance()->stepFrame(kFrame); };
-  const auto draw = [&] {
-    renderer->beginFrame(design, Color4F{0.f, 0.f, 0.f, 1.f});
-    scene->visit(renderer.get(), AffineTransform::IDENTITY, 0);
-    renderer->endFrame();
-  };
+  const auto draw = [&] { bench::drawScene(*renderer, scene, design); };
   bench::ReplayMeter meter(*renderer, 3);
   int failed = 0;
   for (auto _ : state) {
@@ -283,10 +259,10 @@ void BM_MainSceneCycles(benchmark::State& state) {
   for (auto _ : state) {
     // Warm-up: the first cycles load the shaders, fonts and card pictures that stay.
     for (int warm = 0; warm < 3; ++warm) cycle();
-    before = residentKilobytes();
+    before = bench::residentKilobytes();
     completed = 0;
     for (int i = 0; i < 100; ++i) completed += cycle() ? 1 : 0;
-    after = residentKilobytes();
+    after = bench::residentKilobytes();
   }
   state.counters["cycles_completed"] = completed;
   state.counters["rss_before_kb"] = static_cast<double>(before);

@@ -21,6 +21,7 @@
 #include "bench/replay/ReplayCounters.h"
 #include "bench/replay/ReplayMeter.h"
 #include "bench/support/OffscreenWindow.h"
+#include "bench/support/ScreenFrames.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/null/NullAudioPlayer.h"
 #include "engine/base/RefPtr.h"
@@ -94,20 +95,15 @@ void BM_PopupEnterFrame(benchmark::State& state, Show show, int fixedFrames) {
     state.SkipWithError("no GL ES context");
     return;
   }
-  std::unique_ptr<GLRenderer> renderer(GLRenderer::create());
+  std::unique_ptr<GLRenderer> renderer = bench::makeWindowRenderer(kWidth, kHeight);
   if (!renderer) {
     state.SkipWithError("no renderer");
     return;
   }
-  renderer->setViewport({0.f, 0.f, static_cast<float>(kWidth), static_cast<float>(kHeight)});
   Scene* scene = SceneManager::getScene();
   const Size design{static_cast<float>(kWidth), static_cast<float>(kHeight)};
   const auto update = [] { Director::getInstance()->stepFrame(kFrame); };
-  const auto draw = [&] {
-    renderer->beginFrame(design, Color4F{0.f, 0.f, 0.f, 1.f});
-    scene->visit(renderer.get(), AffineTransform::IDENTITY, 0);
-    renderer->endFrame();
-  };
+  const auto draw = [&] { bench::drawScene(*renderer, scene, design); };
   // One show first: the popup's pictures, fonts and programs load once and stay.
   auto once = [&](bench::ReplayMeter* meter) {
     RefPtr<BasePopup> popup(show());

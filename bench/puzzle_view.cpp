@@ -17,7 +17,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -26,6 +25,7 @@
 #include "bench/replay/ReplayCounters.h"
 #include "bench/replay/ReplayMeter.h"
 #include "bench/support/OffscreenWindow.h"
+#include "bench/support/ScreenFrames.h"
 #include "data/ContentManager.h"
 #include "data/ContentResourceHelper.h"
 #include "data/Database.h"
@@ -111,39 +111,20 @@ JigsawPuzzleView* openBoard() {
   return view;
 }
 
-long residentKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = 0;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      status >> value;
-      return value;
-    }
-    status.ignore(1 << 16, '\n');
-  }
-  return 0;
-}
-
 void BM_PuzzleViewFrame(benchmark::State& state) {
   if (!world().ok) {
     state.SkipWithError("no GL ES context or no 8 x 10 puzzle");
     return;
   }
-  std::unique_ptr<GLRenderer> renderer(GLRenderer::create());
+  std::unique_ptr<GLRenderer> renderer = bench::makeWindowRenderer(kWidth, kHeight);
   if (!renderer) {
     state.SkipWithError("no renderer");
     return;
   }
-  renderer->setViewport({0.f, 0.f, static_cast<float>(kWidth), static_cast<float>(kHeight)});
   RefPtr<JigsawPuzzleView> view(openBoard());
   Scene* scene = SceneManager::getScene();
   const Size design{static_cast<float>(kWidth), static_cast<float>(kHeight)};
-  const auto draw = [&] {
-    renderer->beginFrame(design, Color4F{0.f, 0.f, 0.f, 1.f});
-    scene->visit(renderer.get(), AffineTransform::IDENTITY, 0);
-    renderer->endFrame();
-  };
+  const auto draw = [&] { bench::drawScene(*renderer, scene, design); };
   bench::ReplayMeter meter(*renderer);
   for (auto _ : state) state.SetIterationTime(meter.measureFrame(nullptr, draw));
   bench::reportReplayFigures(state, meter.getFigures(), 0.0, 0.0);
@@ -197,7 +178,7 @@ void BM_PuzzleViewCycles(benchmark::State& state) {
       ContentResourceHelper::removePuzzleTexture(world().puzzle);
       Director::getInstance()->stepFrame(kFrame);
     }
-    before = residentKilobytes();
+    before = bench::residentKilobytes();
     for (int i = 0; i < 100; ++i) {
       auto* view = JigsawPuzzleView::create(world().puzzle, PuzzleDifficulty::HARD);
       SceneManager::getScene()->addChild(view, 1000);
@@ -206,7 +187,7 @@ void BM_PuzzleViewCycles(benchmark::State& state) {
       ContentResourceHelper::removePuzzleTexture(world().puzzle);
       Director::getInstance()->stepFrame(kFrame);
     }
-    after = residentKilobytes();
+    after = bench::residentKilobytes();
     piecesCached = 0;
     const int count = world().puzzle.rows * world().puzzle.columns;
     for (int n = 1; n <= count; ++n)
