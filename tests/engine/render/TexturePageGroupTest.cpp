@@ -3,7 +3,6 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -16,6 +15,7 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/LayerColor.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
@@ -45,6 +45,24 @@ constexpr Picture kPictures[] = {
     {"yellow_disc.png", 17, 23, {240, 220, 30, 255}, true},
     {"white.png", 8, 8, {255, 255, 255, 128}, false},
 };
+
+// How two frames of one size differ: the largest channel difference (colour only) and how many
+// pixels differ by more than `tolerance`.
+struct PixelDifference {
+  int largest = 0;
+  int over = 0;
+};
+PixelDifference compare(const Image& a, const Image& b, int tolerance) {
+  PixelDifference out;
+  for (int y = 0; y < a.getHeight(); ++y)
+    for (int x = 0; x < a.getWidth(); ++x) {
+      const Color4B p = a.getPixel(x, y), q = b.getPixel(x, y);
+      const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+      out.largest = std::max(out.largest, d);
+      if (d > tolerance) ++out.over;
+    }
+  return out;
+}
 
 class TexturePageGroupTest : public GLFixture {
  protected:
@@ -133,15 +151,8 @@ TEST_F(TexturePageGroupTest, SpritesFromAPageShowTheSamePixelsAsFromTheirOwnText
   EXPECT_EQ(renderer_->getFrameStats().drawCalls, 1u);
 
   ASSERT_EQ(own.getWidth(), packed.getWidth());
-  int worst = 0, differing = 0;
-  for (int y = 0; y < own.getHeight(); ++y)
-    for (int x = 0; x < own.getWidth(); ++x) {
-      const Color4B a = own.getPixel(x, y), b = packed.getPixel(x, y);
-      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-      worst = std::max(worst, d);
-      if (d > 2) ++differing;
-    }
-  EXPECT_EQ(differing, 0) << "largest difference " << worst;
+  const PixelDifference difference = compare(own, packed, 2);
+  EXPECT_EQ(difference.over, 0) << "largest difference " << difference.largest;
 }
 
 // Pictures of a resolution folder ("2x/") beside the plain ones, drawn on windows of one and
@@ -218,15 +229,8 @@ TEST_P(TexturePageDensityTest, APageShowsEachPictureAtItsSizeInPointsWithTheSame
   const Image packed = renderAtDensity();
 
   ASSERT_EQ(own.getWidth(), packed.getWidth());
-  int worst = 0, differing = 0;
-  for (int y = 0; y < own.getHeight(); ++y)
-    for (int x = 0; x < own.getWidth(); ++x) {
-      const Color4B a = own.getPixel(x, y), b = packed.getPixel(x, y);
-      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-      worst = std::max(worst, d);
-      if (d > 2) ++differing;
-    }
-  EXPECT_EQ(differing, 0) << "largest difference " << worst;
+  const PixelDifference difference = compare(own, packed, 2);
+  EXPECT_EQ(difference.over, 0) << "largest difference " << difference.largest;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -326,19 +330,9 @@ TEST_F(TexturePageGroupTest, PicturesDecodedInTheBackgroundArePackedOnceTheLastI
 // Grey copies made at packing time stand in for the greyscale shader: the same pixels (to
 // rounding), drawn with the pictures' own program from their page.
 TEST_F(TexturePageGroupTest, GreyCopiesDrawWhatTheGreyShaderDraws) {
-  constexpr const char* kGreyShader = R"(
-varying vec4 v_color;
-varying vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main() {
-  vec4 c = texture2D(u_texture, v_texCoord) * v_color;
-  float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
-  gl_FragColor = vec4(grey, grey, grey, c.a);
-}
-)";
-  const std::string shaderPath = (dir_ / "grey.fsh").string();
-  std::ofstream(shaderPath) << kGreyShader;
-  GLProgram* grey = GLProgram::createWithFragmentFilename(shaderPath);
+  // The engine's built-in greyscale program: the same weights as the game's packaged shader.
+  GLProgram* grey =
+      ShaderCache::getInstance()->getGLProgram(ShaderCache::POSITION_TEXTURE_GREY_SCALE);
   ASSERT_NE(grey, nullptr);
 
   TexturePageGroup::Copies copies;
@@ -373,14 +367,13 @@ void main() {
   place(true);
   const Image copied = render(Color4F{0.2f, 0.3f, 0.4f, 1.f});
   EXPECT_EQ(renderer_->getFrameStats().drawCalls, 1u);
-  int worst = 0, greyPixels = 0;
+  int greyPixels = 0;
   for (int y = 0; y < shaded.getHeight(); ++y)
     for (int x = 0; x < shaded.getWidth(); ++x) {
-      const Color4B a = shaded.getPixel(x, y), b = copied.getPixel(x, y);
-      worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      const Color4B a = shaded.getPixel(x, y);
       greyPixels += a.r == a.g && a.g == a.b && a.r != 51 ? 1 : 0;
     }
-  EXPECT_LE(worst, 1);
+  EXPECT_LE(compare(shaded, copied, 1).largest, 1);
   EXPECT_GT(greyPixels, 1000) << "the pictures were drawn, grey";
 }
 
